@@ -1,0 +1,116 @@
+// ACCOUNTS.DAT: the chart of accounts, its header, its records and the code chain.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shared/record_file.h"
+
+namespace shared {
+
+inline constexpr const char* AccountsFileName = "ACCOUNTS.DAT";
+constexpr int AccountRecordLength = 46;
+
+// The eight type codes, in the order in which the reports run through them.
+inline constexpr std::array<const char*, 8> AccountTypes = {"CA", "NA", "CL", "NL",
+                                                            "OE", "RV", "EX", "CN"};
+bool IsAccountType(const std::string& type);  // exactly one of the eight (2 characters)
+
+// Record 1: nine 16-bit words, then 28 bytes that are zero in a new file and never rewritten.
+struct AccountsHeader {
+  std::int16_t lastRecord = 0;
+  std::int16_t firstByCode = 0;
+  std::int16_t retainedEarningsRecord = 0;
+  std::array<std::int16_t, 6> reserved{};
+  std::array<std::uint8_t, 28> tail{};  // kept as read, written back unchanged
+
+  static AccountsHeader Decode(const Bytes& record);
+  Bytes Encode() const;
+};
+
+struct AccountRecord {
+  std::string code = "    ";          // 4, upper case, blank-padded
+  std::string type = "  ";            // 2
+  std::string description = std::string(30, ' ');  // 30
+  char groupMark = ' ';               // ' ' plain, '*' group account, '#' member
+  std::int16_t groupLink = 0;         // member: its group's record; group: member count
+  std::int16_t referenceLink = 0;     // contra pairing, see the chart's invariants
+  std::int16_t nextByCode = 0;        // next account of the code chain, 0 at the end
+  std::string reserved = "   ";       // 3, written as blanks
+
+  static AccountRecord Decode(const Bytes& record);
+  Bytes Encode() const;
+};
+
+// The collation key of one character: its code, plus 100 for the digits 0-9.
+int CollationKey(char c);
+// Compares two codes of 4 characters by collation key: <0, 0, >0.
+int CompareCodes(const std::string& a, const std::string& b);
+// Pads or cuts to exactly 4 characters.
+std::string PadCode(const std::string& code);
+
+struct FindResult {
+  int foundRecord = 0;     // the account with the key, or the first after it; 0 at the end
+  int previousRecord = 0;  // the account just before the key's place; 0 at the start
+};
+
+class AccountsFile {
+ public:
+  void Open(const std::string& name = AccountsFileName,
+            RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
+  void Close() { file_.Close(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  const std::string& Name() const { return file_.Name(); }
+  RecordFile& File() { return file_; }
+
+  AccountsHeader ReadHeader() const;
+  void WriteHeader(const AccountsHeader& header);
+  AccountRecord ReadAccount(int record) const;
+  void WriteAccount(int record, const AccountRecord& account);
+
+  // When lastRecord is 0: writes the header 2, 2, 2, 0... and record 2 "RETE". Returns true
+  // when it initialised the file.
+  bool InitialiseIfNew();
+
+  // The chain lookup of a 4-character upper-case key. Bounded: a chain longer than the file
+  // throws FileError naming the file.
+  FindResult FindAccount(const std::string& key) const;
+  // First record 2..lastRecord whose code equals the 4 characters; 0 when none.
+  int FindAccountByScan(const std::string& code) const;
+
+  // Record numbers of the code chain from firstByCode, in order. Bounded as FindAccount.
+  std::vector<int> ChainOrder() const;
+
+  // Appends an account at lastRecord + 1 and links it into the code chain; returns its record.
+  // The new record is written first, then the header, then the predecessor, so that a break
+  // between two writes never leaves the chain pointing at an unwritten record.
+  // A file that already holds MaxRecordNumber records throws AccountsFull.
+  int AddAccount(const std::string& code, const std::string& type,
+                 const std::string& description, char groupMark, int groupLink,
+                 int referenceLink);
+
+ private:
+  RecordFile file_;
+};
+
+class AccountsFull : public FileError {
+ public:
+  using FileError::FileError;
+};
+
+// A bounded chain walk: Next() gives the record numbers of a chain and throws FileError naming
+// the file when more steps are taken than the file has records (a loop in a damaged file).
+class ChainGuard {
+ public:
+  ChainGuard(std::string fileName, int limit) : fileName_(std::move(fileName)), limit_(limit) {}
+  void Step();  // call once per record visited
+ private:
+  std::string fileName_;
+  int limit_;
+  int steps_ = 0;
+};
+
+}  // namespace shared

@@ -1,0 +1,32 @@
+// Amount texts and the number forms of screens and reports.
+#pragma once
+
+#include <string>
+
+namespace shared {
+
+// The amount text read as a decimal number: blanks skipped, optional leading "-", digits,
+// optional "." and digits; reading stops at the first character that cannot continue the
+// number; no digits reads as 0 ("12-3" is 12, "." is 0).
+double AmountValue(const std::string& text);
+
+// A "#" number text: its value rounded to an integer, 0 for a blank text.
+int NumberValue(const std::string& text);
+
+// The general number form: " " or "-", up to 16 significant digits, no leading zero before
+// the point, no trailing zeros, no point for a whole number, then one blank:
+// 100 -> " 100 ", 99.5 -> " 99.5 ", -0.25 -> "-.25 ", 0 -> " 0 ".
+std::string GeneralNumber(double value);
+// The same without the leading blank (a "-" stays) and without the trailing blank.
+std::string GeneralNumberBare(double value);
+
+// "########.##" (digitsBefore 8) and "#########.##" (9): rounded to two decimals,
+// right-aligned, "0" before the point below 1, "-" before the first digit; a number too wide
+// is printed in full with "%" in front.
+std::string FormatFixed(double value, int digitsBefore);
+// "####": an integer right-aligned in 4 columns, "%" in front when too wide.
+std::string FormatInteger(long value, int width = 4);
+// A number as numbers print in lists: a blank (or "-"), the digits, a blank.
+std::string ListNumber(long value);
+
+}  // namespace shared
