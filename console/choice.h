@@ -1,7 +1,9 @@
 // One-key choices and the menu bars of the journal and accounts program.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 

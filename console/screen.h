@@ -112,6 +112,9 @@ class Screen {
   CursorShape cursorShape_ = CursorShape::Overtype;
   int beepsPending_ = 0;
   int beepCount_ = 0;
+  // Set when text ran past the last cell of row 25: further text is dropped until the
+  // cursor is placed again.
+  bool pastEnd_ = false;
 };
 
 // Thrown by EndProgram: the program's main catches it, closes its files, restores the

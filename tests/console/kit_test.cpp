@@ -1,0 +1,185 @@
+// The message line, the program exit, the waits for a key and the notice screen.
+#include "console/kit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/test_console.h"
+
+namespace console {
+namespace {
+
+std::string Pad(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+void ExpectRowColours(const Screen& screen, int row, int from, int to, ColorPair color) {
+  for (int c = from; c <= to; ++c)
+    EXPECT_EQ(screen.At(row, c).color, color) << "row " << row << " column " << c;
+}
+
+TEST(MessageLine, ShowMessageClearsALongerMessageAndBeeps) {
+  TestConsole con;
+  Screen screen(con);
+  const std::string longer(79, 'L');
+  ShowMessage(screen, longer);
+  EXPECT_EQ(screen.BeepCount(), 1);
+  EXPECT_EQ(screen.RowText(MessageRow), Pad(longer));
+  ShowMessage(screen, "SHORT");
+  EXPECT_EQ(screen.BeepCount(), 2);
+  EXPECT_EQ(screen.RowText(MessageRow), Pad("SHORT"));
+  ExpectRowColours(screen, MessageRow, 1, 5, ColorPair::Bright);
+  ExpectRowColours(screen, MessageRow, 6, 80, ColorPair::Normal);
+  EXPECT_EQ(screen.Color(), ColorPair::Normal);
+  EXPECT_EQ(screen.Row(), MessageRow);
+  EXPECT_EQ(screen.Col(), 6);
+}
+
+TEST(MessageLine, QuietAndNormalVariantsDoNotBeep) {
+  struct Case {
+    void (*show)(Screen&, const std::string&);
+    ColorPair textColor;
+  };
+  for (const Case& c : {Case{ShowMessageQuiet, ColorPair::Bright},
+                        Case{ShowMessageNormal, ColorPair::Normal}}) {
+    TestConsole con;
+    Screen screen(con);
+    screen.SetColor(ColorPair::Reverse);
+    screen.PrintAt(MessageRow, 1, std::string(79, '#'));
+    screen.PrintAt(MessageRow + 1, 1, "BELOW");
+    c.show(screen, "ERROR - INVALID DATE");
+    EXPECT_EQ(screen.BeepCount(), 0);
+    EXPECT_EQ(screen.RowText(MessageRow), Pad("ERROR - INVALID DATE"));
+    ExpectRowColours(screen, MessageRow, 1, 20, c.textColor);
+    ExpectRowColours(screen, MessageRow, 21, 79, ColorPair::Normal);
+    EXPECT_EQ(screen.RowText(MessageRow + 1), Pad("BELOW"));
+    EXPECT_EQ(screen.Color(), ColorPair::Normal);
+  }
+}
+
+TEST(MessageLine, ClearRowBlanks79CellsInTheNormalColours) {
+  TestConsole con;
+  Screen screen(con);
+  screen.SetColor(ColorPair::Reverse);
+  screen.PrintAt(9, 1, std::string(80, 'x'));
+  ClearRow(screen, 9);
+  EXPECT_EQ(screen.RowText(9), std::string(79, ' ') + "x");
+  ExpectRowColours(screen, 9, 1, 79, ColorPair::Normal);
+  EXPECT_EQ(screen.At(9, 80).color, ColorPair::Reverse);
+  EXPECT_EQ(screen.Row(), 9);
+  EXPECT_EQ(screen.Col(), 1);
+  EXPECT_EQ(screen.Color(), ColorPair::Normal);
+}
+
+TEST(EndProgram, AfterABreakShowsBreakOnRow2OfAClearedScreen) {
+  TestConsole con;
+  Screen screen(con);
+  screen.SetColor(ColorPair::Reverse);
+  screen.PrintAt(1, 1, "KORVAT1 v1.20");
+  screen.PrintAt(2, 1, "SOMETHING LONGER THAN THE BREAK TEXT");
+  try {
+    EndProgram(screen, true);
+    FAIL() << "EndProgram returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_TRUE(end.afterBreak);
+  }
+  EXPECT_EQ(screen.RowText(1), std::string(80, ' '));
+  EXPECT_EQ(screen.RowText(2), Pad("** BREAK **"));
+  for (int r = 3; r <= ScreenRows; ++r) EXPECT_EQ(screen.RowText(r), std::string(80, ' '));
+  ExpectRowColours(screen, 2, 1, 80, ColorPair::Normal);
+  EXPECT_EQ(screen.Color(), ColorPair::Normal);
+  EXPECT_TRUE(con.Snapshots().empty());  // the end waits for no key
+}
+
+TEST(EndProgram, WithoutABreakLeavesACleanScreen) {
+  TestConsole con;
+  Screen screen(con);
+  screen.PrintAt(1, 1, "KORVAT1 v1.20        MAIN MENU-");
+  try {
+    EndProgram(screen, false);
+    FAIL() << "EndProgram returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_FALSE(end.afterBreak);
+  }
+  for (int r = 1; r <= ScreenRows; ++r) EXPECT_EQ(screen.RowText(r), std::string(80, ' '));
+}
+
+TEST(Waits, WaitForAnyKeyTakesAnyKeyCtrlCIncluded) {
+  TestConsole con;
+  con.Type("\x03").Press(ExtKey(keys::F1));
+  Screen screen(con);
+  EXPECT_EQ(WaitForAnyKey(screen), CharKey(3));
+  EXPECT_EQ(WaitForAnyKey(screen), ExtKey(keys::F1));
+  EXPECT_EQ(con.Snapshots().size(), 2u);
+}
+
+TEST(Waits, DiscardWaitingKeysTakesAtMost100) {
+  for (int waiting : {0, 7, 100, 150}) {
+    TestConsole con;
+    con.Press(CharKey('k'), waiting);
+    Screen screen(con);
+    DiscardWaitingKeys(screen);
+    EXPECT_EQ(con.KeysLeft(), static_cast<std::size_t>(waiting > 100 ? waiting - 100 : 0))
+        << waiting << " keys waiting";
+    EXPECT_TRUE(con.Snapshots().empty());
+  }
+}
+
+TEST(NoticeScreen, FrameTitleTextAndPrompt) {
+  TestConsole con;
+  con.Type("x");
+  con.SetPollTakesKeys(false);  // the key is typed only once the prompt is up
+  Screen screen(con);
+  screen.PrintAt(24, 1, "left over");
+  NoticeScreen(screen);
+  ASSERT_EQ(con.Snapshots().size(), 1u);
+  const Snapshot& shot = con.Snapshots()[0];
+  EXPECT_EQ(shot.RowText(1), std::string(80, ' '));
+  EXPECT_EQ(shot.RowText(2), std::string(79, '*') + " ");
+  EXPECT_EQ(shot.RowText(22), std::string(79, '*') + " ");
+  EXPECT_EQ(shot.RowText(3), Pad("*" + std::string(27, ' ') + "KORVATEL - Version 1.20" +
+                                 std::string(27, ' ') + "*"));
+  EXPECT_EQ(shot.RowText(4),
+            Pad("*" + std::string(27, ' ') + std::string(23, '=') + std::string(27, ' ') + "*"));
+  int textRows = 0;
+  for (int r = 5; r <= 21; ++r) {
+    const std::string row = shot.RowText(r);
+    EXPECT_EQ(row[0], '*') << r;
+    EXPECT_EQ(row[78], '*') << r;
+    EXPECT_EQ(row[79], ' ') << r;
+    EXPECT_EQ(row[1], ' ') << "text starts at column 3, row " << r;
+    EXPECT_EQ(row[77], ' ') << "text stays inside the frame, row " << r;
+    if (row.find_first_not_of(' ', 1) < 78) {
+      EXPECT_GE(r, 6) << "notice text on rows 6 to 21 only";
+      EXPECT_NE(row[2], ' ') << "notice lines start at column 3, row " << r;
+      ++textRows;
+    }
+  }
+  EXPECT_GE(textRows, 5);
+  EXPECT_NE(shot.RowText(6).find("double-entry bookkeeping"), std::string::npos);
+  EXPECT_EQ(shot.RowText(23), Pad("  Press any key to continue..."));
+  EXPECT_EQ(shot.RowText(24), std::string(80, ' '));
+  for (int r = 1; r <= ScreenRows; ++r)
+    for (int c = 1; c <= ScreenCols; ++c)
+      ASSERT_EQ(shot.cells[r - 1][c - 1].color, ColorPair::Normal) << r << "," << c;
+  EXPECT_EQ(con.KeysLeft(), 0u);
+}
+
+TEST(NoticeScreen, KeysTypedAheadDoNotSkipIt) {
+  TestConsole con;
+  con.Press(CharKey('a'), 100).Type("z");
+  Screen screen(con);
+  NoticeScreen(screen);
+  // The hundred waiting keys are thrown away; the wait took the one typed after them.
+  ASSERT_EQ(con.Snapshots().size(), 1u);
+  EXPECT_EQ(con.KeysLeft(), 0u);
+  EXPECT_EQ(con.Snapshots()[0].RowText(23).substr(2, 28), "Press any key to continue...");
+}
+
+TEST(NoticeScreen, WaitsForAKeyWhenNoneIsTyped) {
+  TestConsole con;
+  Screen screen(con);
+  EXPECT_THROW(NoticeScreen(screen), ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace console
