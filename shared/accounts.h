@@ -105,10 +105,12 @@ class AccountsFull : public FileError {
 // the file when more steps are taken than the file has records (a loop in a damaged file).
 class ChainGuard {
  public:
-  ChainGuard(std::string fileName, int limit) : fileName_(std::move(fileName)), limit_(limit) {}
+  ChainGuard(std::string fileName, int limit, std::string chainName = "chain of records")
+      : fileName_(std::move(fileName)), chainName_(std::move(chainName)), limit_(limit) {}
   void Step();  // call once per record visited
  private:
   std::string fileName_;
+  std::string chainName_;  // named in the message, e.g. "code chain"
   int limit_;
   int steps_ = 0;
 };

@@ -28,5 +28,7 @@ std::string FormatFixed(double value, int digitsBefore);
 std::string FormatInteger(long value, int width = 4);
 // A number as numbers print in lists: a blank (or "-"), the digits, a blank.
 std::string ListNumber(long value);
+// The same without the trailing blank: " 2", "-2" (e.g. the " - 2" of a numbered comment).
+std::string NumberString(long value);
 
 }  // namespace shared

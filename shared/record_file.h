@@ -60,6 +60,11 @@ class RecordFile {
   std::string name_;
 };
 
+// For tests of what a break between two writes leaves behind: after `writes` more successful
+// RecordFile writes, every further one fails with FileError as a disk error would.
+// A negative value switches this off (the default).
+void FailRecordWritesAfter(int writes);
+
 bool FileExists(const std::string& name);
 long long FileLength(const std::string& name);  // 0 when missing
 // Removes the file; a missing file is not an error.

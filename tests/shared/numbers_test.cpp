@@ -1,0 +1,129 @@
+#include "shared/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace shared {
+namespace {
+
+TEST(AmountValue, ReadsTheNumberAndStopsWhereItCannotContinue) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"12.5", 12.5},         {"-7", -7},           {".", 0},
+      {"-", 0},               {"12-3", 12},         {"", 0},
+      {"           ", 0},     {"  1234.56  ", 1234.56}, {"-.5", -0.5},
+      {"1.2.3", 1.2},         {"9999999.99", 9999999.99}, {"0.1", 0.1},
+      {"12 34", 1234},        {"- 5", -5},          {"5.", 5},
+      {"abc", 0},             {"7x8", 7},           {"00012.50", 12.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(AmountValue(c.text), c.value);
+  }
+}
+
+TEST(AmountValue, NeverGivesANegativeZero) {
+  EXPECT_FALSE(std::signbit(AmountValue("-0")));
+  EXPECT_FALSE(std::signbit(AmountValue("-0.00")));
+}
+
+TEST(NumberValue, RoundsToAnIntegerAndBlankIsZero) {
+  EXPECT_EQ(NumberValue("    "), 0);
+  EXPECT_EQ(NumberValue("1234"), 1234);
+  EXPECT_EQ(NumberValue("12  "), 12);
+  EXPECT_EQ(NumberValue("0007"), 7);
+  EXPECT_EQ(NumberValue("2.6"), 3);
+}
+
+TEST(GeneralNumber, SixteenDigitsNoLeadingZeroNoExponent) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {100, " 100 "},
+      {99.5, " 99.5 "},
+      {-0.25, "-.25 "},
+      {0.25, " .25 "},
+      {0, " 0 "},
+      {-0.0, " 0 "},
+      {0.1 + 0.2, " .3 "},
+      {1234567.89, " 1234567.89 "},
+      {9999999.99, " 9999999.99 "},
+      {-1234.5, "-1234.5 "},
+      {7, " 7 "},
+      {0.001, " .001 "},
+      {1e-5, " .00001 "},
+      {1e16, " 10000000000000000 "},
+      {123456789012.34, " 123456789012.34 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(GeneralNumber(c.value), c.text);
+  }
+}
+
+TEST(GeneralNumber, BareFormKeepsTheMinusOnly) {
+  EXPECT_EQ(GeneralNumberBare(100), "100");
+  EXPECT_EQ(GeneralNumberBare(-0.25), "-.25");
+  EXPECT_EQ(GeneralNumberBare(0), "0");
+  EXPECT_EQ(GeneralNumberBare(1234.5), "1234.5");
+}
+
+TEST(FormatFixed, RoundsAlignsAndMarksOverflow) {
+  const struct {
+    double value;
+    int digits;
+    const char* text;
+  } cases[] = {
+      {0, 8, "       0.00"},
+      {7, 8, "       7.00"},
+      {1234.5, 8, "    1234.50"},
+      {-1234.5, 8, "   -1234.50"},
+      {-0.004, 8, "       0.00"},  // rounds to zero: no minus
+      {-0.005, 8, "      -0.01"},  // half away from zero
+      {0.005, 8, "       0.01"},
+      {0.125, 8, "       0.13"},
+      {0.25, 8, "       0.25"},
+      {0.5, 8, "       0.50"},
+      {-0.5, 8, "      -0.50"},
+      {0.1 + 0.2, 8, "       0.30"},
+      {99999999.994, 8, "99999999.99"},
+      {99999999.995, 8, "%100000000.00"},  // rounding carries into a ninth digit
+      {-9999999.99, 8, "-9999999.99"},
+      {-12345678, 8, "%-12345678.00"},
+      {123456789.5, 8, "%123456789.50"},
+      {123456789.5, 9, "123456789.50"},
+      {-0.004, 9, "        0.00"},
+      {1234567.891, 9, "  1234567.89"},
+      {1e20, 8, "%100000000000000000000.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormatFixed(c.value, c.digits), c.text);
+  }
+}
+
+TEST(FormatInteger, RightAlignedInFourWithOverflowMark) {
+  EXPECT_EQ(FormatInteger(0), "   0");
+  EXPECT_EQ(FormatInteger(42), "  42");
+  EXPECT_EQ(FormatInteger(9999), "9999");
+  EXPECT_EQ(FormatInteger(-999), "-999");
+  EXPECT_EQ(FormatInteger(12345), "%12345");
+  EXPECT_EQ(FormatInteger(-1000), "%-1000");
+  EXPECT_EQ(FormatInteger(7, 3), "  7");
+}
+
+TEST(ListNumber, SignPlaceDigitsAndABlank) {
+  EXPECT_EQ(ListNumber(2), " 2 ");
+  EXPECT_EQ(ListNumber(-2), "-2 ");
+  EXPECT_EQ(ListNumber(10), " 10 ");
+  EXPECT_EQ(ListNumber(0), " 0 ");
+  EXPECT_EQ(" -" + NumberString(2), " - 2");
+  EXPECT_EQ(NumberString(-15), "-15");
+}
+
+}  // namespace
+}  // namespace shared
