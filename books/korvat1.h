@@ -27,6 +27,11 @@ struct Korvat1State {
 // Returns the exit status. Files are in the current directory.
 int RunKorvat1(console::Screen& screen);
 
+// The restart point: closes both data files, forgets all state, reopens the files (a new
+// accounts file gets "RETE", a new journal file runs the creation dialog). The caller then
+// shows the main menu.
+void RestartToMainMenu(console::Screen& screen, Korvat1State& state);
+
 // The journal half: the journal menu and everything below it. Returns when the user leaves
 // the journal menu with Esc (the caller then restarts to the main menu).
 void JournalMenu(console::Screen& screen, Korvat1State& state);

@@ -1,10 +1,161 @@
-// Placeholder until this report is built; replaced by its real implementation.
-#include <stdexcept>
+// Closing entries: the revenue and expense accounts are closed into retained earnings through
+// entries stored in the temporary journal JRL.TEM, which is then walked like the period's
+// entries, so that the closing shows in the journal report, the balances and the ledger.
+// JOURNAL.DAT and ACCOUNTS.DAT are not touched.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
 
+#include "reports/income_rows.h"
 #include "reports/korvat2.h"
+#include "shared/numbers.h"
 
 namespace reports {
+namespace {
 
-void CloseAccounts(console::Screen&, Korvat2State&) { throw std::logic_error("closing: not built yet"); }
+struct ClosingStage {
+  const char* sectionType;
+  const char* nameWord;
+  char ownSide;
+  char oppositeSide;
+  int sectionSign;
+  int firstSlot;
+  int slotLimit;
+};
+
+constexpr ClosingStage RevenueStage{"RV", "REVENUE", 'D', 'C', -1, 1, 15};
+constexpr ClosingStage ExpenseStage{"EX", "EXPENSE", 'C', 'D', +1, 2, 16};
+
+struct ClosingRun {
+  Korvat2State& state;
+  int lastRecord = 0;
+  int firstClosingEntry = 0;
+  int lastStoredEntry = 0;
+  // Line slots 1..15 of the entry being built (index 0 unused).
+  std::array<shared::StoreLine, 17> slots{};
+  ClosingStage stage = RevenueStage;
+  int slot = 1;
+  int oppositeLines = 0;
+  double entrySum = 0;
+  int entryNumber = 1;
+};
+
+// The amount as a decimal text that reads back as exactly the same value, so that a closed
+// account ends at zero.
+std::string AmountText(double value) {
+  std::array<char, 400> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed);
+  return std::string(buffer.data(), result.ptr);
+}
+
+void FillSlot(ClosingRun& run, int account, char side, double value) {
+  run.slots[run.slot] = shared::StoreLine{account, side, AmountText(value), " 0"};
+}
+
+void FinishEntry(ClosingRun& run) {
+  std::string comment = std::string("CLOSE ") + run.stage.nameWord + " ACCOUNTS";
+  if (run.entryNumber != 1) comment += " -" + shared::ListNumber(run.entryNumber);
+  comment.resize(shared::CommentWidth, ' ');
+
+  const int retained = CheckedAccountLink(
+      run.state.accounts, run.state.accounts.ReadHeader().retainedEarningsRecord, run.lastRecord);
+  shared::StoreInput form;
+  form.date = static_cast<double>(run.state.params.endValue);
+  form.comments = {comment};
+  form.commentLines = 1;
+  form.mode = shared::SearchMode::LB;
+  if (run.stage.firstSlot == 1) {
+    // Revenue: retained earnings is credited in the slot after the account lines.
+    run.slots[run.slot] = shared::StoreLine{retained, 'C', AmountText(run.entrySum), " 0"};
+    form.debitCount = run.slot - run.oppositeLines - 1;
+    form.creditCount = run.oppositeLines + 1;
+    form.lineCount = run.slot;
+  } else {
+    // Expense: retained earnings is debited in slot 1, ahead of the account lines.
+    run.slots[1] = shared::StoreLine{retained, 'D', AmountText(run.entrySum), " 0"};
+    form.debitCount = run.oppositeLines + 1;
+    form.creditCount = run.slot - run.oppositeLines - 2;
+    form.lineCount = run.slot - 1;
+  }
+  form.lines.assign(run.slots.begin() + 1, run.slots.begin() + 1 + form.lineCount);
+  const int stored = run.state.closingJournal.StoreEntry(form, run.lastStoredEntry);
+  if (run.firstClosingEntry == 0) run.firstClosingEntry = stored;
+
+  run.entrySum = 0;
+  run.slot = run.stage.firstSlot;
+  run.oppositeLines = 0;
+}
+
+void AddLine(ClosingRun& run, int account, char side, double value, bool opposite) {
+  FillSlot(run, account, side, value);
+  ++run.slot;
+  if (opposite) ++run.oppositeLines;
+  if (run.slot == run.stage.slotLimit) {
+    FinishEntry(run);
+    ++run.entryNumber;
+  }
+}
+
+void CloseStage(ClosingRun& run, const ClosingStage& stage) {
+  run.stage = stage;
+  run.slot = stage.firstSlot;
+  run.oppositeLines = 0;
+  run.entrySum = 0;
+  run.entryNumber = 1;
+  Korvat2State& state = run.state;
+  for (int record : AccountChain(state)) {
+    const shared::AccountRecord account = state.accounts.ReadAccount(record);
+    // Group accounts are closed through their members.
+    if (account.groupMark == '*') continue;
+    if (account.type == stage.sectionType) {
+      const double value = stage.sectionSign * WorkBalance(state, record);
+      if (std::fabs(value) >= 0.001) {
+        run.entrySum += value;
+        AddLine(run, record, stage.ownSide, value, false);
+      }
+    }
+    if (account.type == "CN") {
+      // A member of a contra group reduces the account its group account names.
+      int reduced = account.referenceLink;
+      if (account.groupLink != 0) {
+        const int group = CheckedAccountLink(state.accounts, account.groupLink, run.lastRecord);
+        reduced = state.accounts.ReadAccount(group).referenceLink;
+      }
+      if (reduced == 0) continue;
+      CheckedAccountLink(state.accounts, reduced, run.lastRecord);
+      if (state.accounts.ReadAccount(reduced).type != stage.sectionType) continue;
+      const double value = -stage.sectionSign * WorkBalance(state, record);
+      if (std::fabs(value) >= 0.001) {
+        run.entrySum -= value;
+        AddLine(run, record, stage.oppositeSide, value, true);
+      }
+    }
+  }
+  if (run.slot > stage.firstSlot) FinishEntry(run);
+}
+
+}  // namespace
+
+void CloseAccounts(console::Screen& screen, Korvat2State& state) {
+  ClosingRun run{state};
+  run.lastRecord = state.accounts.ReadHeader().lastRecord;
+
+  state.closingJournal.Close();
+  shared::DeleteFile(ClosingJournalFileName);
+  state.closingJournal.Open(ClosingJournalFileName);
+  state.closingJournal.InitialiseEmpty(0);
+
+  CloseStage(run, RevenueStage);
+  CloseStage(run, ExpenseStage);
+
+  // Postings above this number were made from the closing journal (the ledger reads them there).
+  state.mainPassPostings = state.postingsWritten;
+  if (run.firstClosingEntry != 0) {
+    JournalPass(screen, state, state.closingJournal, run.firstClosingEntry);
+  }
+  state.closingJournal.Close();
+}
 
 }  // namespace reports

@@ -12,6 +12,13 @@
 
 namespace reports {
 
+inline constexpr const char* JournalPrintFileName = "JOURNAL.PRT";
+
+// The fixed two-key sequence that keeps the working files when typed during production
+// (other keys may come between the two); any extended key does the same at once.
+constexpr int KeepFilesFirstKey = '0';
+constexpr int KeepFilesSecondKey = '.';
+
 struct ReportSelection {
   bool journal = false;
   bool balance = false;
@@ -38,6 +45,8 @@ struct ReportParameters {
 struct JournalReportState {
   int lineCount = 0;
   std::string previousDateText;  // empty at the start of the run
+  std::string entryDateText;     // date of the entry being printed
+  bool dateOnRow = false;        // the entry's date waits at column 1 for its first row
 };
 
 struct Korvat2State {
@@ -58,11 +67,36 @@ struct Korvat2State {
   double expenseTotal = 0;
   bool incomeStatementMade = false;
   int progressRow = 11;  // row of "PRODUCTION OF FINANCIAL REPORTS IN PROGRESS"
+  shared::PrintFile journalPrint;  // JOURNAL.PRT, reopened before each entry
 };
 
 // The whole program on a screen: notice, checks, menu, parameters, one production run.
 // Returns the exit status. Files are in the current directory.
 int RunKorvat2(console::Screen& screen);
+
+// The screens before production. Each returns false where the run does not go on: the
+// refusal screen was shown (StartUp, ReportMenu), or Esc led back to the menu (ParameterScreen).
+bool StartUp(console::Screen& screen, Korvat2State& state);
+bool ReportMenu(console::Screen& screen, Korvat2State& state);
+bool ParameterScreen(console::Screen& screen, Korvat2State& state);
+// Steps 1-11 of the production run, after the last question.
+void ProductionRun(console::Screen& screen, Korvat2State& state);
+
+// "KORVAT2 v1.20" + 8 blanks + "FINANCIAL REPORTS" (reverse) at row 1, column 1.
+void ShowTitleLine(console::Screen& screen);
+// The report menu line at row 2, column 2, chosen reports in reverse video.
+void ShowReportMenuLine(console::Screen& screen, const ReportSelection& selection);
+// The refusal text (bright, row 4) and "** BREAK **" (reverse, row 5) on a cleared screen.
+void ShowRefusal(console::Screen& screen, const std::string& text);
+inline constexpr const char* NoAccountsText =
+    "REPORTS CAN NOT BE PRODUCED SINCE THERE ARE NO ACCOUNT CODES";
+inline constexpr const char* NoJournalText =
+    "REPORTS CAN NOT BE PRODUCED SINCE THERE ARE NO JOURNAL ENTRIES";
+
+// The date of an entry header read from `journal` at `record`, with the header itself
+// checked: a record outside the file or a date that is no DateValue throws shared::FileError
+// naming the file.
+shared::EntryHeaderRecord ReadCheckedEntryHeader(shared::JournalFile& journal, int record);
 
 // Production steps (the run calls them in its fixed order).
 void CreateWorkFiles(Korvat2State& state);

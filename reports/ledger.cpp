@@ -1,10 +1,171 @@
-// Placeholder until this report is built; replaced by its real implementation.
-#include <stdexcept>
+// The general ledger: per account its starting balance, the postings of the period (closing
+// postings included) and the totals with the ending balance, appended to LEDGER.PRT.
+#include <cmath>
+#include <string>
 
+#include "reports/income_rows.h"
 #include "reports/korvat2.h"
+#include "shared/dates.h"
+#include "shared/mbf.h"
+#include "shared/numbers.h"
 
 namespace reports {
+namespace {
 
-void GeneralLedger(console::Screen&, Korvat2State&) { throw std::logic_error("ledger: not built yet"); }
+struct LedgerPrint {
+  console::Screen& screen;
+  Korvat2State& state;
+  shared::PrintFile out;
+  shared::RecordFile startingValues;  // open when the balances started from a file
+  int lastRecord = 0;
+  int lineCount = 0;
+};
+
+void PageHeader(LedgerPrint& p) {
+  WritePageStart(p.out);
+  p.out.WriteLine("");
+  p.out.WriteLine("");
+  p.out.WriteLine("    " + p.state.params.reportTitle);
+  p.out.WriteLine(std::string(20, ' ') + "GENERAL LEDGER FOR " + p.state.params.beginText + " TO " +
+                  p.state.params.endText);
+  p.lineCount = 5;
+}
+
+void AccountHeader(LedgerPrint& p, const shared::AccountRecord& account) {
+  p.out.WriteLine("");
+  PrintRow row;
+  row.At(1, "**" + account.code).At(10, account.description).At(43, "TYPE:" + account.type);
+  if (account.groupMark == '#') {
+    const int group = CheckedAccountLink(p.state.accounts, account.groupLink, p.lastRecord);
+    row.At(54, "GROUP:" + p.state.accounts.ReadAccount(group).code);
+  }
+  if (account.type == "CN" && account.referenceLink != 0) {
+    const int reduced = CheckedAccountLink(p.state.accounts, account.referenceLink, p.lastRecord);
+    row.At(67, "CONTRA:" + p.state.accounts.ReadAccount(reduced).code);
+  }
+  p.out.WriteLine(row.text);
+  p.out.WriteLine(PrintRow{}
+                      .At(1, "DATE")
+                      .At(10, "  # ")
+                      .At(15, "COMMENT")
+                      .At(51, "DEBITS")
+                      .At(61, "CREDITS")
+                      .At(72, "BALANCE")
+                      .text);
+  p.lineCount += 3;
+}
+
+double StartingBalance(const LedgerPrint& p, int record) {
+  if (!p.startingValues.IsOpen() || record > p.startingValues.RecordCount()) return 0;
+  return shared::GetMbf(p.startingValues.Read(record).data());
+}
+
+double ZeroWhenTiny(double value) { return std::fabs(value) < 0.001 ? 0.0 : value; }
+
+// The comment of an entry as the ledger shows it: the 18 characters of its first comment
+// record and the first 12 of the record after it.
+std::string FirstComment(shared::JournalFile& journal, int entryRecord,
+                         const shared::EntryHeaderRecord& entry) {
+  const int head = entryRecord + entry.debitCount + entry.creditCount + 1;
+  return shared::CommentHeadRecord::Decode(journal.File().Read(head)).text +
+         shared::CommentTailRecord::Decode(journal.File().Read(head + 1)).text;
+}
+
+shared::JournalFile& ClosingJournal(Korvat2State& state) {
+  if (!state.closingJournal.IsOpen()) {
+    state.closingJournal.Open(ClosingJournalFileName, shared::RecordFile::Mode::ReadOnly);
+  }
+  return state.closingJournal;
+}
+
+void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int record) {
+  Korvat2State& state = p.state;
+  const double startingBalance = StartingBalance(p, record);
+  const AccountWorkRecord work = state.accountWork.Read(record);
+  if (work.postingCount == 0 && std::fabs(startingBalance) < 0.0001) return;
+
+  if (work.postingCount + p.lineCount + 10 >= state.params.linesPerPage) PageHeader(p);
+  AccountHeader(p, account);
+  p.out.WriteLine(PrintRow{}
+                      .At(1, state.params.beginText)
+                      .At(15, "STARTING BALANCE")
+                      .Number(68, startingBalance, 8)
+                      .text);
+  ++p.lineCount;
+
+  // Postings made by the walk over the closing journal come after those of the period; without
+  // closing every posting belongs to JOURNAL.DAT.
+  const bool closingDone = state.params.closeAccounts == 'Y';
+  shared::JournalFile* journal = &state.journal;
+  double debitTotal = 0;
+  double creditTotal = 0;
+  for (int posting : PostingChain(state.accountWork, state.postings, record, state.postingsWritten)) {
+    if (closingDone && posting > state.mainPassPostings && journal == &state.journal) {
+      journal = &ClosingJournal(state);
+    }
+    const PostingRecord entryPosting = state.postings.Read(posting);
+    if (p.lineCount + 7 >= state.params.linesPerPage) {
+      PageHeader(p);
+      AccountHeader(p, account);
+    }
+    const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(*journal, entryPosting.entryRecord);
+    const shared::EntryLineRecord line = journal->ReadLine(entryPosting.lineRecord);
+    PrintRow row;
+    row.At(1, shared::FormatDate(shared::ToDateValue(entry.date)) + " ");
+    row.At(10, line.number != 0 ? shared::FormatInteger(line.number) : "    ");
+    if (entry.commentCount != 0) row.At(14, " " + FirstComment(*journal, entryPosting.entryRecord, entry));
+    if (entryPosting.postingSide == 'D') {
+      row.Number(46, line.amount, 8);
+      debitTotal += line.amount;
+    } else {
+      row.Number(57, line.amount, 8);
+      creditTotal += line.amount;
+    }
+    p.out.WriteLine(row.text);
+    ++p.lineCount;
+  }
+
+  const double endingBalance = ZeroWhenTiny(startingBalance - creditTotal + debitTotal);
+  p.out.WriteLine(PrintRow{}.At(47, "----------").At(58, "----------").text);
+  p.out.WriteLine(PrintRow{}
+                      .At(1, state.params.endText)
+                      .At(15, "ENDING BALANCE")
+                      .Number(46, ZeroWhenTiny(debitTotal), 8)
+                      .Number(57, ZeroWhenTiny(creditTotal), 8)
+                      .Number(68, endingBalance, 8)
+                      .text);
+  p.out.WriteLine(PrintRow{}.At(47, "==========").At(58, "==========").At(69, "==========").text);
+  p.lineCount += 3;
+}
+
+}  // namespace
+
+void GeneralLedger(console::Screen& screen, Korvat2State& state) {
+  LedgerPrint p{screen, state, {}, {}};
+  p.lastRecord = state.accounts.ReadHeader().lastRecord;
+  if (!state.journal.IsOpen()) {
+    state.journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
+  }
+  if (state.params.startingValuesSource == 'Y') {
+    p.startingValues.Open(StartingValuesFileName(state.params.beginValue),
+                          StartingValueRecordLength, shared::RecordFile::Mode::ReadOnly);
+  }
+  p.out.Open("LEDGER.PRT");
+  p.lineCount = state.params.linesPerPage;
+
+  const std::vector<int> chain = AccountChain(state);
+  for (const char* type : shared::AccountTypes) {
+    for (int record : chain) {
+      const shared::AccountRecord account = state.accounts.ReadAccount(record);
+      PollKeyboard(screen, state);
+      if (account.type != type) continue;
+      if (account.groupMark == '*') continue;
+      AccountBlock(p, account, record);
+    }
+  }
+  p.out.Close();
+  state.closingJournal.Close();
+  state.postings.Close();
+}
 
 }  // namespace reports

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shared/dates.h"
 #include "shared/record_file.h"
@@ -68,5 +69,11 @@ class PostingFile {
 
 // "BG" + MM + DD + YY + ".DAT" of a date.
 std::string StartingValuesFileName(shared::DateValue date);
+
+// The posting records of an account in chain order, from its firstPosting along nextPosting.
+// A link outside 1..postingsWritten or a chain longer than postingsWritten (a loop) throws
+// shared::FileError naming J.TEM.
+std::vector<int> PostingChain(const AccountWorkFile& accountWork, const PostingFile& postings,
+                              int accountRecord, int postingsWritten);
 
 }  // namespace reports

@@ -1,0 +1,207 @@
+// The one-row account form of ADD and MODIFY: drawing, editing the five fields, loading the
+// account to modify, the rules and the save.
+#include <string>
+
+#include "books/account_screens.h"
+#include "console/choice.h"
+#include "console/field_editor.h"
+#include "console/kit.h"
+
+namespace books {
+
+namespace {
+
+using console::ColorPair;
+using console::Screen;
+
+const std::string NoMessage(79, ' ');
+
+struct FieldLayout {
+  int column;
+  int navigationMode;
+  const console::CharClass* chars;
+  bool upperCased;
+};
+
+FieldLayout Layout(AccountField field) {
+  switch (field) {
+    case AccountField::Code: return {2, 10, &console::CodeChars, true};
+    case AccountField::Type: return {9, 11, &console::TypeChars, true};
+    case AccountField::Description: return {14, 11, &console::TextChars, false};
+    case AccountField::Group: return {46, 11, &console::GroupCodeChars, true};
+    case AccountField::Reference: return {53, 11, &console::CodeChars, true};
+  }
+  return {2, 10, &console::CodeChars, true};
+}
+
+std::string& FieldValue(AccountFormState& form, AccountField field) {
+  switch (field) {
+    case AccountField::Code: return form.formCode;
+    case AccountField::Type: return form.formType;
+    case AccountField::Description: return form.formDescription;
+    case AccountField::Group: return form.formGroupCode;
+    case AccountField::Reference: return form.formReferenceCode;
+  }
+  return form.formCode;
+}
+
+AccountField NextField(AccountField field) {
+  return static_cast<AccountField>(static_cast<int>(field) + 1);
+}
+AccountField PreviousField(AccountField field) {
+  return static_cast<AccountField>(static_cast<int>(field) - 1);
+}
+
+void PrintInput(Screen& screen, int row, int col, const std::string& text) {
+  screen.Locate(row, col);
+  screen.SetColor(ColorPair::Reverse);
+  screen.Print(text);
+  screen.SetColor(ColorPair::Normal);
+}
+
+void DrawAccountForm(Screen& screen, Korvat1State& state, FormMode mode) {
+  screen.Clear();
+  console::ShowMainBar(screen, 'U');
+  console::ShowAccountsBar(screen, mode == FormMode::Add ? 'A' : 'M');
+  screen.PrintAt(console::AccountHeadingRow, 1, AccountHeading);
+  AccountFormState& form = state.accountsWork.form;
+  form = AccountFormState{};
+  form.formMode = mode;
+  for (AccountField field : {AccountField::Code, AccountField::Type, AccountField::Description,
+                             AccountField::Group, AccountField::Reference})
+    PrintInput(screen, console::AccountFormRow, Layout(field).column, FieldValue(form, field));
+}
+
+// Edits one field in place; stores the result and clears a message still showing.
+int EditAccountField(Screen& screen, AccountsState& work, AccountField field) {
+  const FieldLayout layout = Layout(field);
+  std::string& value = FieldValue(work.form, field);
+  PrintInput(screen, console::AccountFormRow, layout.column, value);
+  screen.Locate(console::AccountFormRow, layout.column);
+  std::string buffer = value;
+  const int exitCode = console::EditField(screen, buffer, layout.navigationMode, *layout.chars);
+  if (layout.upperCased) console::UpperCaseText(buffer);
+  value = buffer;
+  if (work.messageText != NoMessage) {
+    work.messageText = NoMessage;
+    console::ShowMessage(screen, NoMessage);
+  }
+  return exitCode;
+}
+
+// Runs on every exit from the code field in modify mode; false sends the user back to the
+// code field.
+bool LoadAccountForModify(Screen& screen, Korvat1State& state) {
+  AccountsState& work = state.accountsWork;
+  AccountFormState& form = work.form;
+  if (IsBlankText(form.formCode)) {
+    AccountMessage(screen, work, "ERROR - ACCOUNT CODE MISSING");
+    return false;
+  }
+  if (IsBadlyFormed(form.formCode)) {
+    AccountMessage(screen, work, "ERROR - INVALID ACCOUNT CODE ");
+    return false;
+  }
+  const int found = state.accounts.FindAccountByScan(form.formCode);
+  if (found == 0 && !form.accountLoaded) {
+    AccountMessage(screen, work, "ERROR - ACCOUNT CODE DOES NOT EXIST");
+    return false;
+  }
+  if (found != 0) {
+    const shared::AccountRecord account = state.accounts.ReadAccount(found);
+    form.loadedRecord = found;
+    form.formType = form.loadedType = account.type;
+    form.formDescription = account.description;
+    form.loadedCode = account.code;
+    form.loadedGroupMark = account.groupMark;
+    form.loadedGroupLink = account.groupLink;
+    form.loadedReferenceLink = account.referenceLink;
+    if (account.groupMark == '#')
+      form.loadedGroupCode = LinkedCode(state.accounts, account.groupLink);
+    else if (account.groupMark == '*')
+      form.loadedGroupCode = "****";
+    else
+      form.loadedGroupCode = "    ";
+    form.formGroupCode = form.loadedGroupCode;
+    form.loadedReferenceCode = (account.type == "CN" && account.referenceLink != 0)
+                                   ? LinkedCode(state.accounts, account.referenceLink)
+                                   : "    ";
+    form.formReferenceCode = form.loadedReferenceCode;
+
+    const int row = console::AccountFormRow + 2;
+    PrintInput(screen, row, 2, account.code);
+    PrintInput(screen, row, 9, account.type);
+    PrintInput(screen, row, 14, account.description);
+    PrintInput(screen, row, 46, form.loadedGroupCode);
+    PrintInput(screen, row, 53, form.loadedReferenceCode);
+    screen.PrintAt(row, 60, "ORIGINAL ACCOUNT");
+  }
+  // Not found with an account loaded: the typed code is the loaded account's new code.
+  PrintInput(screen, console::AccountFormRow, 9, form.formType);
+  PrintInput(screen, console::AccountFormRow, 14, form.formDescription);
+  PrintInput(screen, console::AccountFormRow, 46, form.formGroupCode);
+  PrintInput(screen, console::AccountFormRow, 53, form.formReferenceCode);
+  form.accountLoaded = true;
+  return true;
+}
+
+// Rules, then the save of the current mode. On a failure, `field` is where editing resumes.
+bool ValidateAccount(Screen& screen, Korvat1State& state, AccountField& field) {
+  AccountsState& work = state.accountsWork;
+  const RuleResult result = CheckAccountRules(state.accounts, work.form);
+  if (!result.passed) {
+    AccountMessage(screen, work, result.message);
+    field = result.field;
+    return false;
+  }
+  if (work.form.formMode == FormMode::Add) {
+    try {
+      SaveNewAccount(state.accounts, work.form);
+    } catch (const shared::AccountsFull&) {
+      AccountMessage(screen, work, "ERROR - ACCOUNTS FILE IS FULL");
+      field = AccountField::Code;
+      return false;
+    }
+  } else {
+    SaveModifiedAccount(state.accounts, work.form);
+  }
+  return true;
+}
+
+}  // namespace
+
+void AccountMessage(Screen& screen, AccountsState& work, const std::string& text) {
+  work.messageText = text;
+  console::ShowMessage(screen, text);
+}
+
+void AccountForm(Screen& screen, Korvat1State& state, FormMode mode) {
+  DrawAccountForm(screen, state, mode);
+  AccountField field = AccountField::Code;
+  for (;;) {
+    const int exitCode = EditAccountField(screen, state.accountsWork, field);
+    if (exitCode == console::ExitEscape) return;
+    bool validate = false;
+    if (mode == FormMode::Modify && field == AccountField::Code) {
+      if (!LoadAccountForModify(screen, state)) continue;
+      if (exitCode == console::ExitFinish)
+        validate = true;
+      else
+        field = AccountField::Type;
+    } else if (exitCode == console::ExitFinish) {
+      validate = true;
+    } else if (exitCode == console::ExitPrevious && field != AccountField::Code) {
+      field = PreviousField(field);
+    } else if (field == AccountField::Reference) {
+      validate = true;
+    } else {
+      field = NextField(field);
+    }
+    if (validate && ValidateAccount(screen, state, field)) {
+      DrawAccountForm(screen, state, mode);
+      field = AccountField::Code;
+    }
+  }
+}
+
+}  // namespace books

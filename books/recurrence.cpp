@@ -1,0 +1,195 @@
+// The recurrence menu: a validated entry is stored once, as a monthly or weekly series, or
+// reversed first.
+#include <optional>
+
+#include "books/korvat1.h"
+#include "console/choice.h"
+#include "console/field_editor.h"
+#include "console/kit.h"
+#include "shared/dates.h"
+
+namespace books {
+
+namespace {
+
+using console::ColorPair;
+
+constexpr int SeriesMessageColumn = 45;
+const std::string SeriesMessageBlank(22, ' ');
+
+shared::StoreInput MakeStoreInput(const EntryForm& form, shared::DateValue date,
+                                  shared::SearchMode mode) {
+  shared::StoreInput input;
+  input.date = static_cast<double>(date);
+  for (int n = 1; n <= form.shownLines; ++n) {
+    const FormLine& line = form.Line(n);
+    input.lines.push_back(shared::StoreLine{line.accountRecord, line.side.empty() ? ' ' : line.side[0],
+                                            line.amount, line.number});
+  }
+  input.lineCount = form.shownLines;
+  input.debitCount = form.debitLineCount;
+  input.creditCount = form.creditLineCount;
+  for (int k = 1; k <= form.shownComments; ++k) input.comments.push_back(form.Comment(k));
+  input.commentLines = form.shownComments;
+  input.mode = mode;
+  return input;
+}
+
+// One copy of the entry into the journal; the stored entry becomes the current one.
+// A full journal throws shared::JournalFull and nothing of the copy is written.
+void StoreCopy(Korvat1State& state, shared::DateValue date, shared::SearchMode mode) {
+  JournalState& work = state.journalWork;
+  work.currentEntry =
+      state.journal.StoreEntry(MakeStoreInput(work.form, date, mode), work.lastStoredEntry);
+  work.lastShownLineCount = work.form.shownLines;
+}
+
+JournalStep AfterStoring(const Korvat1State& state) {
+  return state.journalWork.form.journalMode == 'M' ? JournalStep::Browse : JournalStep::NewEntry;
+}
+
+void RefuseFullJournal(Korvat1State& state, int stored) {
+  state.journalWork.pendingMessage =
+      stored == 0 ? std::string("ERROR - JOURNAL FILE IS FULL - ENTRY NOT STORED")
+                  : "JOURNAL FILE IS FULL - " + std::to_string(stored) + " OF THE ENTRIES STORED";
+}
+
+// The series: the FROM copy with "FF", then each further copy with "MF". Monthly copies are
+// counted from the FROM date, weekly ones from the copy before.
+JournalStep StoreSeries(Korvat1State& state, bool monthly, shared::DateValue fromValue,
+                        shared::DateValue toValue) {
+  int stored = 0;
+  try {
+    StoreCopy(state, fromValue, shared::SearchMode::FF);
+    ++stored;
+    shared::DateValue previous = fromValue;
+    for (int monthStep = 1;; ) {
+      std::optional<shared::DateValue> candidate =
+          monthly ? shared::AddMonths(fromValue, monthStep) : shared::AddDays(previous, 7);
+      if (!candidate || *candidate > toValue) break;
+      ++monthStep;
+      StoreCopy(state, *candidate, shared::SearchMode::MF);
+      ++stored;
+      previous = *candidate;
+    }
+  } catch (const shared::JournalFull&) {
+    RefuseFullJournal(state, stored);
+    return JournalStep::Menu;
+  }
+  return AfterStoring(state);
+}
+
+void PrintReverse(console::Screen& screen, const std::string& text) {
+  screen.SetColor(ColorPair::Reverse);
+  screen.Print(text);
+  screen.SetColor(ColorPair::Normal);
+}
+
+int EditDateBox(console::Screen& screen, int col, std::string& text, int mode) {
+  screen.Locate(console::MessageRow, col);
+  PrintReverse(screen, text);
+  screen.Locate(console::MessageRow, col);
+  return console::EditField(screen, text, mode, console::DateChars);
+}
+
+void SeriesMessage(console::Screen& screen, const std::string& text, ColorPair color) {
+  screen.Locate(console::MessageRow, SeriesMessageColumn);
+  screen.SetColor(color);
+  screen.Print(text);
+  screen.SetColor(ColorPair::Normal);
+}
+
+// The FROM and TO dialogue on the message row, then the series.
+JournalStep SeriesDialogue(console::Screen& screen, Korvat1State& state, bool monthly) {
+  std::string seriesFrom(8, ' ');
+  std::string seriesTo(8, ' ');
+  console::ClearRow(screen, console::MessageRow);
+  screen.Print(monthly ? "MONTHLY ENTRY FROM " : "WEEKLY ENTRY FROM  ");
+  PrintReverse(screen, seriesFrom);
+  screen.Print(" TO ");
+  PrintReverse(screen, seriesTo);
+
+  for (;;) {
+    if (EditDateBox(screen, 20, seriesFrom, 1) == console::ExitEscape) return JournalStep::Menu;
+    const shared::ParsedDate from = shared::ParseDate(seriesFrom);
+    if (from.dateError != 0) {
+      SeriesMessage(screen, "INVALID DATE          ", ColorPair::Bright);
+      continue;
+    }
+    SeriesMessage(screen, SeriesMessageBlank, ColorPair::Normal);
+
+    for (;;) {
+      const int exitCode = EditDateBox(screen, 32, seriesTo, 6);
+      if (exitCode == console::ExitEscape) return JournalStep::Menu;
+      if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) break;
+      const shared::ParsedDate to = shared::ParseDate(seriesTo);
+      if (to.dateError != 0) {
+        SeriesMessage(screen, "INVALID DATE          ", ColorPair::Bright);
+        continue;
+      }
+      if (from.value >= to.value) {
+        SeriesMessage(screen, "CHECK DATE RANGE      ", ColorPair::Bright);
+        continue;
+      }
+      SeriesMessage(screen, SeriesMessageBlank, ColorPair::Normal);
+      return StoreSeries(state, monthly, from.value, to.value);
+    }
+  }
+}
+
+}  // namespace
+
+void ReverseEntry(console::Screen& screen, EntryForm& form) {
+  const int row = screen.Row();
+  const int col = screen.Col();
+  for (int n = 1; n <= form.shownLines; ++n) {
+    FormLine& line = form.Line(n);
+    if (line.side == "D") {
+      line.side = "C";
+      --form.debitLineCount;
+      ++form.creditLineCount;
+    } else if (line.side == "C") {
+      line.side = "D";
+      ++form.debitLineCount;
+      --form.creditLineCount;
+    } else {
+      continue;
+    }
+    screen.Locate(console::FirstLineRow + n - 1, 34);
+    PrintReverse(screen, line.side);
+  }
+  screen.SetColor(ColorPair::Normal);
+  screen.Locate(row, col);
+}
+
+JournalStep RecurrenceMenu(console::Screen& screen, Korvat1State& state) {
+  EntryForm& form = state.journalWork.form;
+  for (;;) {
+    console::ClearRow(screen, console::MessageRow);
+    const console::ChoiceResult chosen = console::ShowChoicePrompt(
+        screen, "INSERT (I)    MONTHLY (M)    WEEKLY (W)    REVERSE (R): ", "IMWRimwr");
+    if (chosen.Escaped()) return JournalStep::Menu;
+    switch (chosen.choice) {
+      case 'I': {
+        screen.Locate(console::MessageRow, 1);
+        console::ShowRecurrenceBar(screen, 'I');
+        try {
+          StoreCopy(state, shared::ParseDate(form.entryDate).value, shared::SearchMode::LB);
+        } catch (const shared::JournalFull&) {
+          RefuseFullJournal(state, 0);
+          return JournalStep::Menu;
+        }
+        return AfterStoring(state);
+      }
+      case 'R':
+        screen.Locate(console::MessageRow, 1);
+        console::ShowRecurrenceBar(screen, 'R');
+        ReverseEntry(screen, form);
+        break;
+      default:
+        return SeriesDialogue(screen, state, chosen.choice == 'M');
+    }
+  }
+}
+
+}  // namespace books

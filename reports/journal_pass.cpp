@@ -1,0 +1,179 @@
+// The walk over the period's entries: the journal report on the way, the balance of every
+// account and the posting lists of the ledger; and the starting values of the period.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "reports/journal_report.h"
+#include "reports/korvat2.h"
+#include "shared/mbf.h"
+
+namespace reports {
+
+namespace {
+
+std::string RecordText(int record) { return std::to_string(record); }
+
+// The account a journal line names, which must be one of the accounts of ACCOUNTS.DAT.
+shared::AccountRecord ReadLineAccount(const Korvat2State& state,
+                                      const shared::JournalFile& journal, int lineRecord,
+                                      int accountRecord) {
+  const int last = state.accountsHeader.lastRecord;
+  if (accountRecord < 2 || accountRecord > last) {
+    shared::ThrowFileError(journal.Name(), "damaged file: line at record " + RecordText(lineRecord) +
+                                               " names account record " +
+                                               RecordText(accountRecord) + ", which " +
+                                               state.accounts.Name() + " does not hold");
+  }
+  return state.accounts.ReadAccount(accountRecord);
+}
+
+// The group a member posts to as well; 0 when the account is no member.
+int GroupOf(const Korvat2State& state, const shared::AccountRecord& account, int record) {
+  if (account.groupMark != '#') return 0;
+  const int group = account.groupLink;
+  if (group < 2 || group > state.accountsHeader.lastRecord || group == record) {
+    shared::ThrowFileError(state.accounts.Name(), "damaged file: account record " + RecordText(record) +
+                                                      " names group record " +
+                                                      RecordText(group) +
+                                                      ", which is no account");
+  }
+  return group;
+}
+
+// Postings of one account form a chain in the order of the walk.
+void LinkPosting(Korvat2State& state, int accountRecord, int lineRecord, int entryRecord,
+                 char side) {
+  if (state.postingsWritten >= shared::MaxRecordNumber) {
+    shared::ThrowFileError(PostingFileName, "more than " +
+                                                RecordText(shared::MaxRecordNumber) +
+                                                " postings in one run");
+  }
+  const int n = ++state.postingsWritten;
+  AccountWorkRecord work = state.accountWork.Read(accountRecord);
+  if (work.firstPosting != 0) {
+    PostingRecord previous = state.postings.Read(work.lastPosting);
+    previous.nextPosting = static_cast<std::int16_t>(n);
+    state.postings.Write(work.lastPosting, previous);
+  }
+  PostingRecord posting;
+  posting.nextPosting = 0;
+  posting.lineRecord = static_cast<std::int16_t>(lineRecord);
+  posting.entryRecord = static_cast<std::int16_t>(entryRecord);
+  posting.postingSide = side;
+  state.postings.Write(n, posting);
+  if (work.firstPosting == 0) work.firstPosting = static_cast<std::int16_t>(n);
+  work.lastPosting = static_cast<std::int16_t>(n);
+  ++work.postingCount;
+  state.accountWork.Write(accountRecord, work);
+}
+
+// An entry's counts must fit the entry form and its records the file.
+void CheckEntryCounts(shared::JournalFile& journal, const shared::EntryHeaderRecord& entry,
+                      int record) {
+  const int d = entry.debitCount, c = entry.creditCount, m = entry.commentCount;
+  if (d < 0 || c < 0 || d + c > shared::MaxEntryLines) {
+    shared::ThrowFileError(journal.Name(), "damaged file: entry at record " + RecordText(record) +
+                                               " has more than " +
+                                               RecordText(shared::MaxEntryLines) + " lines");
+  }
+  if (m < 0 || m > shared::CommentLineCount) {
+    shared::ThrowFileError(journal.Name(), "damaged file: entry at record " + RecordText(record) +
+                                               " has more than " +
+                                               RecordText(shared::CommentLineCount) +
+                                               " comment lines");
+  }
+  if (record + d + c + 2 * m > journal.File().RecordCount()) {
+    shared::ThrowFileError(journal.Name(), "damaged file: entry at record " + RecordText(record) +
+                                               " runs past the end of the file");
+  }
+}
+
+}  // namespace
+
+shared::EntryHeaderRecord ReadCheckedEntryHeader(shared::JournalFile& journal,
+                                                 int record) {
+  if (record < 2 || record > journal.File().RecordCount()) {
+    shared::ThrowFileError(journal.Name(), "damaged file: the date chain names record " +
+                                               RecordText(record) + ", beyond the file");
+  }
+  shared::EntryHeaderRecord entry = journal.ReadEntryHeader(record);
+  if (!(entry.date >= 0 && entry.date < 1000000)) {
+    shared::ThrowFileError(journal.Name(),
+                           "damaged file: entry at record " + RecordText(record) + " has no valid date");
+  }
+  return entry;
+}
+
+void CreateWorkFiles(Korvat2State& state) {
+  if (state.needBalances) state.accountWork.Create(state.accountsHeader.lastRecord);
+  state.postings.Create();
+  state.postingsWritten = 0;
+}
+
+void JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFile& journal,
+                 int startEntry) {
+  const bool printing = state.selection.journal;
+  const bool posting = state.needBalances;
+  const bool ledger = state.selection.ledger && posting;
+  // A walk longer than the file has records has met a loop in the chain.
+  shared::ChainGuard guard(journal.Name(), journal.File().RecordCount(), "date chain");
+  int h = startEntry;
+  while (h != 0) {
+    guard.Step();
+    if (printing) ReopenJournalPrint(state);
+    const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(journal, h);
+    PollKeyboard(screen, state);
+    const shared::DateValue date = shared::ToDateValue(entry.date);
+    if (date > state.params.endValue) break;  // the chain is in date order
+    CheckEntryCounts(journal, entry, h);
+
+    if (printing) JournalEntryStart(state, entry, shared::FormatDate(date));
+    const int lines = entry.debitCount + entry.creditCount;
+    for (int i = 0; i < lines; ++i) {
+      const int lineRecord = h + 1 + i;
+      const bool debit = i < entry.debitCount;
+      const shared::EntryLineRecord line = journal.ReadLine(lineRecord);
+      const int accountRecord = line.accountRecord;
+      const shared::AccountRecord account =
+          ReadLineAccount(state, journal, lineRecord, accountRecord);
+      const int group = GroupOf(state, account, accountRecord);
+      if (printing) JournalLineRow(state, line, account, debit);
+      if (posting) {
+        const double amount = debit ? line.amount : -line.amount;
+        state.accountWork.AddToBalance(accountRecord, amount);
+        if (group != 0) state.accountWork.AddToBalance(group, amount);
+        if (ledger) LinkPosting(state, accountRecord, lineRecord, h, debit ? 'D' : 'C');
+      }
+    }
+    if (printing) {
+      std::vector<std::string> comments;
+      for (int k = 1; k <= entry.commentCount; ++k) {
+        const int head = h + lines + 2 * k - 1;
+        comments.push_back(
+            shared::CommentHeadRecord::Decode(journal.File().Read(head)).text +
+            shared::CommentTailRecord::Decode(journal.File().Read(head + 1)).text);
+      }
+      JournalEntryEnd(state, entry, comments);
+    }
+    h = entry.nextEntry;
+  }
+  if (printing) state.journalPrint.Close();
+}
+
+void AddStartingValues(Korvat2State& state) {
+  const std::string name = StartingValuesFileName(state.params.beginValue);
+  shared::RecordFile file;
+  file.Open(name, StartingValueRecordLength, shared::RecordFile::Mode::ReadOnly);
+  // A file written for a larger chart than this one has no account for its last records.
+  const int count = std::min(file.RecordCount(), static_cast<int>(state.accountsHeader.lastRecord));
+  for (int r = 2; r <= count; ++r) {
+    const double value = shared::GetMbf(file.Read(r).data());
+    state.accountWork.AddToBalance(r, value);
+    const shared::AccountRecord account = state.accounts.ReadAccount(r);
+    const int group = GroupOf(state, account, r);
+    if (group != 0) state.accountWork.AddToBalance(group, value);
+  }
+}
+
+}  // namespace reports

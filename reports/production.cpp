@@ -1,0 +1,41 @@
+// One production run: the journal walk, then the reports, closing and the end of the run, in
+// their fixed order.
+#include "console/kit.h"
+#include "reports/korvat2.h"
+
+namespace reports {
+
+void ProductionRun(console::Screen& screen, Korvat2State& state) {
+  ReportParameters& p = state.params;
+  const ReportSelection& s = state.selection;
+  p.beginText = shared::FormatDate(p.beginValue);
+  p.endText = shared::FormatDate(p.endValue);
+
+  state.needBalances = s.income || s.balance || s.ledger || p.closeAccounts == 'Y' ||
+                       p.createStartingValues == 'Y';
+  CreateWorkFiles(state);
+
+  // The cursor is at the cleared prompt row; two lines further down goes the progress text.
+  screen.SetColor(console::ColorPair::Normal);
+  screen.Locate(console::ReportPromptRow, 1);
+  screen.NewLine();
+  screen.NewLine();
+  state.progressRow = screen.Row();
+  screen.Print("PRODUCTION OF FINANCIAL REPORTS IN PROGRESS");
+
+  JournalPass(screen, state, state.journal, p.firstPeriodEntry);
+  state.mainPassPostings = state.postingsWritten;
+
+  const bool fromStartingValues = p.startingValuesSource == 'Y';
+  if (s.income) IncomeStatement(screen, state, p.beginText);
+  if (state.needBalances && fromStartingValues) AddStartingValues(state);
+  if (s.income && fromStartingValues && p.startingValuesDate != p.beginValue) {
+    IncomeStatement(screen, state, shared::FormatDate(p.startingValuesDate));
+  }
+  if (s.balance) BalanceSheet(screen, state);
+  if (p.closeAccounts == 'Y') CloseAccounts(screen, state);
+  if (s.ledger) GeneralLedger(screen, state);
+  EndOfRun(screen, state);
+}
+
+}  // namespace reports

@@ -1,0 +1,128 @@
+// KORVAT2's working files A1.TEM and J.TEM, and the name of a starting-values file.
+#include "reports/work_files.h"
+
+#include <cstdio>
+
+#include "shared/mbf.h"
+
+namespace reports {
+
+AccountWorkRecord AccountWorkRecord::Decode(const shared::Bytes& record) {
+  AccountWorkRecord r;
+  r.balance = shared::GetMbf(record.data());
+  r.firstPosting = shared::GetInt16(record, 8);
+  r.lastPosting = shared::GetInt16(record, 10);
+  r.postingCount = shared::GetInt16(record, 12);
+  return r;
+}
+
+shared::Bytes AccountWorkRecord::Encode() const {
+  shared::Bytes b(AccountWorkRecordLength, 0);
+  shared::PutMbf(b.data(), balance);
+  shared::PutInt16(b, 8, firstPosting);
+  shared::PutInt16(b, 10, lastPosting);
+  shared::PutInt16(b, 12, postingCount);
+  return b;
+}
+
+PostingRecord PostingRecord::Decode(const shared::Bytes& record) {
+  PostingRecord r;
+  r.nextPosting = shared::GetInt16(record, 0);
+  r.lineRecord = shared::GetInt16(record, 2);
+  r.entryRecord = shared::GetInt16(record, 4);
+  r.postingSide = static_cast<char>(record[6]);
+  return r;
+}
+
+shared::Bytes PostingRecord::Encode() const {
+  shared::Bytes b(PostingRecordLength, 0);
+  shared::PutInt16(b, 0, nextPosting);
+  shared::PutInt16(b, 2, lineRecord);
+  shared::PutInt16(b, 4, entryRecord);
+  b[6] = static_cast<std::uint8_t>(postingSide);
+  b[7] = 0;
+  return b;
+}
+
+namespace {
+
+// A working file left by an earlier run is replaced, never extended.
+void OpenFresh(shared::RecordFile& file, const char* name, int recordLength) {
+  file.Close();
+  if (shared::FileLength(name) > 0) shared::DeleteFile(name);
+  file.Open(name, recordLength, shared::RecordFile::Mode::ReadWrite);
+}
+
+}  // namespace
+
+void AccountWorkFile::Create(int lastRecord) {
+  OpenFresh(file_, AccountWorkFileName, AccountWorkRecordLength);
+  const AccountWorkRecord zero;
+  for (int r = 1; r <= lastRecord; ++r) file_.Write(r, zero.Encode());
+}
+
+AccountWorkRecord AccountWorkFile::Read(int record) const {
+  return AccountWorkRecord::Decode(file_.Read(record));
+}
+
+void AccountWorkFile::Write(int record, const AccountWorkRecord& value) {
+  shared::Bytes bytes;
+  try {
+    bytes = value.Encode();
+  } catch (const shared::MbfRangeError&) {
+    // A balance the file format cannot hold is refused rather than stored wrong.
+    shared::ThrowFileError(AccountWorkFileName,
+                           "balance of account record " + std::to_string(record) +
+                               " is too large to store");
+  }
+  file_.Write(record, bytes);
+}
+
+void AccountWorkFile::AddToBalance(int record, double amount) {
+  AccountWorkRecord r = Read(record);
+  r.balance += amount;
+  Write(record, r);
+}
+
+void PostingFile::Create() { OpenFresh(file_, PostingFileName, PostingRecordLength); }
+
+PostingRecord PostingFile::Read(int record) const {
+  return PostingRecord::Decode(file_.Read(record));
+}
+
+void PostingFile::Write(int record, const PostingRecord& value) {
+  file_.Write(record, value.Encode());
+}
+
+std::string StartingValuesFileName(shared::DateValue date) {
+  const long year = date / 10000;
+  const long month = date / 100 % 100;
+  const long day = date % 100;
+  char name[32];
+  std::snprintf(name, sizeof name, "BG%02ld%02ld%02ld.DAT", month, day, year);
+  return name;
+}
+
+std::vector<int> PostingChain(const AccountWorkFile& accountWork, const PostingFile& postings,
+                              int accountRecord, int postingsWritten) {
+  std::vector<int> chain;
+  int n = accountWork.Read(accountRecord).firstPosting;
+  while (n != 0) {
+    if (n < 1 || n > postingsWritten) {
+      shared::ThrowFileError(PostingFileName, "damaged file: posting " + std::to_string(n) +
+                                                  " of account record " +
+                                                  std::to_string(accountRecord) +
+                                                  " lies beyond the file");
+    }
+    if (static_cast<int>(chain.size()) >= postingsWritten) {
+      shared::ThrowFileError(PostingFileName, "damaged file: the postings of account record " +
+                                                  std::to_string(accountRecord) +
+                                                  " form a loop");
+    }
+    chain.push_back(n);
+    n = postings.Read(n).nextPosting;
+  }
+  return chain;
+}
+
+}  // namespace reports

@@ -1,0 +1,87 @@
+// korvat1 in a real terminal: first start, a new account through the form, back out with Esc.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "e2e/tmux_harness.h"
+#include "shared/accounts.h"
+
+namespace {
+
+class Korvat1AccountsE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/korvat1-acc-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  std::string dir_;
+};
+
+TEST_F(Korvat1AccountsE2E, FirstStartAddAnAccountAndLeave) {
+  const std::string program = std::string(KORVAT_BIN_DIR) + "/books/korvat1";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  e2e::TmuxSession t(program, dir_);
+  ASSERT_TRUE(t.WaitForText("Press any key to continue...")) << t.Dump();
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitForRow(4, "JOURNAL.DAT CAN NOT BE FOUND ON DEFAULT DRIVE/DIRECTORY"))
+      << t.Dump();
+  t.Type("C");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(10, "PRESS (P) TO PREVENT DELETIONS OF JOURNAL ENTRIES: ")) << t.Dump();
+  t.Type("D");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(12, "Press any key to continue")) << t.Dump();
+  t.Type("x");
+  ASSERT_TRUE(t.WaitForRow(1, "KORVAT1 v1.20        MAIN MENU-JOURNAL ENTRIES (J)")) << t.Dump();
+  t.Type("u");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(2, "  ADD (A)    MODIFY (M)    LIST (L): ")) << t.Dump();
+  t.Type("a");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(5, " CODE  TYPE  DESCRIPTION")) << t.Dump();
+  t.Type("cash");
+  t.Key("Tab");
+  t.Type("ca");
+  t.Key("Tab");
+  t.Type("Cash in hand");
+  t.Key("F10");
+  // Saved: a new empty form, cursor in the code field.
+  ASSERT_TRUE(t.WaitUntil([](const std::vector<std::string>& rows) {
+    return rows[5].substr(0, 20) == std::string(20, ' ');
+  })) << t.Dump();
+  // Leave: the form, the accounts menu, the main menu.
+  t.Key("Escape");
+  ASSERT_TRUE(t.WaitForRow(2, "  ADD (A)    MODIFY (M)    LIST (L): ")) << t.Dump();
+  ASSERT_TRUE(t.WaitUntil([](const std::vector<std::string>& rows) {
+    return rows[4] == std::string(80, ' ');
+  })) << t.Dump();
+  t.Key("Escape");
+  ASSERT_TRUE(t.WaitUntil([](const std::vector<std::string>& rows) {
+    return rows[1] == std::string(80, ' ') && rows[0].rfind("KORVAT1 v1.20", 0) == 0;
+  })) << t.Dump();
+  t.Key("Escape");
+  ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+  for (const std::string& row : t.Rows()) EXPECT_EQ(row, std::string(80, ' '));
+
+  shared::AccountsFile accounts;
+  accounts.Open(dir_ + "/ACCOUNTS.DAT", shared::RecordFile::Mode::ReadOnly);
+  EXPECT_EQ(accounts.ReadHeader().lastRecord, 3);
+  EXPECT_EQ(accounts.ReadHeader().firstByCode, 3);
+  const shared::AccountRecord cash = accounts.ReadAccount(3);
+  EXPECT_EQ(cash.code, "CASH");
+  EXPECT_EQ(cash.type, "CA");
+  EXPECT_EQ(cash.description, "Cash in hand" + std::string(18, ' '));
+  EXPECT_EQ(cash.nextByCode, 2);
+  EXPECT_EQ(std::filesystem::file_size(dir_ + "/JOURNAL.DAT"), 36u);
+}
+
+}  // namespace

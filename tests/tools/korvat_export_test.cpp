@@ -1,0 +1,200 @@
+// korvat-export: a small book in both formats, text for text; damaged books give no output.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "book_fixture.h"
+#include "shared/accounts.h"
+#include "shared/journal.h"
+#include "tools/export.h"
+
+namespace {
+
+using tooltest::Line;
+using tooltest::Pad;
+using tooltest::RunTool;
+using tooltest::Store;
+
+class ExportTest : public tooltest::TempDirTest {
+ protected:
+  // accounts 2 RETE, 3 CASH (contra 4), 4 ALLW CN, 5 EXPS group, 6 RENT member, 7 SALE;
+  // entries 9 and 12 on 01/15/85 (in that order), then 2 on 03/01/85.
+  void SetUp() override {
+    TempDirTest::SetUp();
+    shared::AccountsFile accounts;
+    accounts.Open();
+    accounts.InitialiseIfNew();
+    const int cash = accounts.AddAccount("CASH", "CA", Pad("Cash, petty", 30), ' ', 0, 0);
+    const int allw = accounts.AddAccount("ALLW", "CN", Pad("Allowance", 30), ' ', 0, cash);
+    auto a = accounts.ReadAccount(cash);
+    a.referenceLink = static_cast<std::int16_t>(allw);
+    accounts.WriteAccount(cash, a);
+    const int exps = accounts.AddAccount("EXPS", "EX", Pad("Expenses", 30), '*', 1, 0);
+    accounts.AddAccount("RENT", "EX", Pad("Rent \"office\"", 30), '#', exps, 0);
+    accounts.AddAccount("SALE", "RV", Pad("Sales\x1b[2J", 30), ' ', 0, 0);
+
+    shared::JournalFile journal;
+    journal.Open();
+    journal.InitialiseEmpty(1);
+    Store(journal, 850301, {Line(3, 'D', "1234567.89", "12"), Line(7, 'C', "1234567.89")},
+          {"Big sale, cash", "", "paid \"in full\""});
+    Store(journal, 850115, {Line(6, 'D', ".1"), Line(3, 'C', "0.10")});
+    Store(journal, 850115, {Line(3, 'C', "-5"), Line(6, 'D', "-5.00")}, {"  Refund"});
+  }
+};
+
+TEST_F(ExportTest, JournalTextListsChartAndEntriesInOrder) {
+  const std::string expected =
+      "; KORVATEL books: ACCOUNTS.DAT and JOURNAL.DAT\n"
+      "\n"
+      "; Chart of accounts\n"
+      "\n"
+      "account ALLW\n"
+      "    ; Allowance\n"
+      "    ; kind: CN, type: A, reference: CASH\n"
+      "\n"
+      "account CASH\n"
+      "    ; Cash, petty\n"
+      "    ; kind: CA, type: A, contra: ALLW\n"
+      "\n"
+      "account EXPS\n"
+      "    ; Expenses\n"
+      "    ; kind: EX, type: X, members: 1\n"
+      "\n"
+      "account RENT\n"
+      "    ; Rent \"office\"\n"
+      "    ; kind: EX, type: X, group: EXPS\n"
+      "\n"
+      "account RETE\n"
+      "    ; Retained earnings\n"
+      "    ; kind: OE, type: E\n"
+      "\n"
+      "account SALE\n"
+      "    ; Sales?[2J\n"
+      "    ; kind: RV, type: R\n"
+      "\n"
+      "; Journal entries\n"
+      "\n"
+      "1985/01/15 (9)\n"
+      "    RENT            0.10\n"
+      "    CASH           -0.10\n"
+      "\n"
+      "1985/01/15 (12) Refund\n"
+      "    RENT           -5.00\n"
+      "    CASH            5.00\n"
+      "\n"
+      "1985/03/01 (2) Big sale, cash\n"
+      "    ; paid \"in full\"\n"
+      "    CASH      1234567.89  ; number: 12\n"
+      "    SALE     -1234567.89\n";
+  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}), expected);
+
+  const auto run = RunTool("korvat-export", Dir());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST_F(ExportTest, CsvQuotesAndKeepsExactCents) {
+  const std::string expected =
+      "date,entry,side,account,description,amount,number,comments\r\n"
+      "2085-01-15,9,DEBIT,RENT,\"Rent \"\"office\"\"\",0.10,,\r\n"
+      "2085-01-15,9,CREDIT,CASH,\"Cash, petty\",0.10,,\r\n"
+      "2085-01-15,12,DEBIT,RENT,\"Rent \"\"office\"\"\",-5.00,,  Refund\r\n"
+      "2085-01-15,12,CREDIT,CASH,\"Cash, petty\",-5.00,,  Refund\r\n"
+      "2085-03-01,2,DEBIT,CASH,\"Cash, petty\",1234567.89,12,"
+      "\"Big sale, cash\r\npaid \"\"in full\"\"\"\r\n"
+      "2085-03-01,2,CREDIT,SALE,Sales?[2J,1234567.89,,"
+      "\"Big sale, cash\r\npaid \"\"in full\"\"\"\r\n";
+  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 2000}), expected);
+
+  for (const char* options : {"--format csv --century 2000", "--century=2000 --format=csv"}) {
+    const auto run = RunTool("korvat-export", std::string(options) + " " + Dir());
+    EXPECT_EQ(run.status, 0) << options;
+    EXPECT_EQ(run.out, expected) << options;
+  }
+}
+
+TEST(ExportAmounts, TwoDecimalsRoundedFromTheStoredValue) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1, "0.10"},           {0.29, "0.29"},       {1234567.89, "1234567.89"},
+      {9999999.99, "9999999.99"}, {-0.01, "-0.01"},  {-0.001, "0.00"},
+      {0.3 - 0.1 - 0.2, "0.00"},  {100.005, "100.00"}, {2.675, "2.67"},
+      {-1234567.89, "-1234567.89"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tools::FormatCents(c.value), c.text) << c.value;
+}
+
+TEST_F(ExportTest, DamagedBooksGiveStatus1AndNoOutput) {
+  {
+    shared::JournalFile journal;
+    journal.Open();
+    auto e = journal.ReadEntryHeader(2);
+    e.nextEntry = 9;  // 9 -> 12 -> 2 -> 9 ...
+    journal.WriteEntryHeader(2, e);
+  }
+  auto run = RunTool("korvat-export", Dir() + " 2>/dev/null");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  run = RunTool("korvat-export", "--format csv " + Dir() + " 2>/dev/null");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ExportTest, LineNamingNoAccountIsRefused) {
+  {
+    shared::JournalFile journal;
+    journal.Open();
+    auto line = journal.ReadLine(10);
+    line.accountRecord = 99;
+    journal.File().Write(10, line.Encode());
+  }
+  shared::AccountsFile accounts;
+  accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::ReadOnly);
+  shared::JournalFile journal;
+  journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
+  try {
+    tools::ReadExportBooks(accounts, journal);
+    ADD_FAILURE() << "no error";
+  } catch (const tools::ExportError& error) {
+    EXPECT_STREQ(error.what(),
+                 "JOURNAL.DAT record 10: line names account record 99, which does not exist");
+  }
+}
+
+TEST_F(ExportTest, UsageErrorsGiveStatus2) {
+  const struct {
+    std::string arguments;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"--format xml", 2, ""},
+      {"--century 1800", 2, ""},
+      {"--format", 2, ""},
+      {"--bogus", 2, ""},
+      {"/nonexistent/korvat-books", 2, ""},
+      {"--version", 0, "korvat-export 1.20\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTool("korvat-export", c.arguments + " 2>/dev/null");
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+  }
+  const auto help = RunTool("korvat-export", "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--format hledger|csv"), std::string::npos) << help.out;
+}
+
+TEST_F(ExportTest, EmptyJournalExportsTheChartOnly) {
+  shared::JournalFile journal;
+  journal.Open();
+  journal.InitialiseEmpty(1);
+  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}),
+            "date,entry,side,account,description,amount,number,comments\r\n");
+  const std::string text = tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900});
+  EXPECT_EQ(text.substr(text.size() - 19), "\n; Journal entries\n");
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// korvat-genbook: the books it writes are sound and hold every feature the programs handle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "book_fixture.h"
+#include "shared/accounts.h"
+#include "shared/journal.h"
+#include "tools/check.h"
+#include "tools/genbook.h"
+
+namespace {
+
+using tooltest::RunTool;
+
+class GenbookTest : public tooltest::TempDirTest {};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+// What a generated book holds, read back from the files.
+struct Features {
+  std::set<std::string> types;
+  int groupsWithMembers = 0, contraPairs = 0, contraGroupMembers = 0;
+  int deleted = 0, sameDate = 0, withComments = 0, blankMiddleComment = 0, numbered = 0;
+  int maxLines = 0;
+};
+
+Features ReadFeatures() {
+  Features f;
+  shared::AccountsFile accounts;
+  accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::ReadOnly);
+  const int last = accounts.ReadHeader().lastRecord;
+  for (int r = 2; r <= last; ++r) {
+    const auto a = accounts.ReadAccount(r);
+    f.types.insert(a.type);
+    if (a.groupMark == '*' && a.groupLink > 0) ++f.groupsWithMembers;
+    if (a.type == "CN" && a.groupMark != '#' && a.referenceLink != 0) ++f.contraPairs;
+    if (a.type == "CN" && a.groupMark == '#') ++f.contraGroupMembers;
+  }
+  shared::JournalFile journal;
+  journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
+  const int lastJournal = journal.ReadHeader().lastRecord;
+  for (int h = 2; h <= lastJournal;) {
+    const auto entry = journal.ReadEntry(h);
+    if (entry.header.IsDeleted()) ++f.deleted;
+    if (!entry.comments.empty()) ++f.withComments;
+    if (entry.header.commentCount == 2 && entry.comments.size() == 2) ++f.blankMiddleComment;
+    for (const auto& line : entry.lines) f.numbered += line.number != 0;
+    f.maxLines = std::max<int>(f.maxLines, static_cast<int>(entry.lines.size()));
+    h += shared::EntryRecordCount(static_cast<int>(entry.lines.size()), entry.header.commentCount);
+  }
+  double previous = -1;
+  for (int h : journal.DateOrder()) {
+    const double date = journal.ReadEntryHeader(h).date;
+    f.sameDate += date == previous;
+    previous = date;
+  }
+  return f;
+}
+
+TEST_F(GenbookTest, BooksOfEverySizeAreSound) {
+  const struct {
+    int accounts, entries;
+    std::uint32_t seed;
+  } cases[] = {{1, 0, 1}, {1, 3, 2}, {14, 5, 3}, {40, 200, 4}, {300, 1500, 5}};
+  for (const auto& c : cases) {
+    tools::GenbookOptions options;
+    options.accounts = c.accounts;
+    options.entries = c.entries;
+    options.seed = c.seed;
+    const tools::GenbookResult result = tools::GenerateBook(options);
+    EXPECT_EQ(result.accounts, c.accounts);
+    EXPECT_EQ(result.entries, c.entries);
+    EXPECT_FALSE(result.journalFull);
+    const tools::CheckReport report = tools::CheckBooks(".");
+    EXPECT_TRUE(report.problems.empty()) << c.accounts << "/" << c.entries << "\n"
+                                         << Joined(report.problems);
+    EXPECT_EQ(report.accountCount, c.accounts);
+    EXPECT_EQ(report.entryCount, c.entries);
+    shared::DeleteFile(shared::AccountsFileName);
+    shared::DeleteFile(shared::JournalFileName);
+  }
+}
+
+TEST_F(GenbookTest, HoldsEveryFeatureOfTheBooks) {
+  tools::GenbookOptions options;
+  options.accounts = 80;
+  options.entries = 400;
+  options.seed = 9;
+  const tools::GenbookResult result = tools::GenerateBook(options);
+  const Features f = ReadFeatures();
+  EXPECT_EQ(f.types, (std::set<std::string>{"CA", "NA", "CL", "NL", "OE", "RV", "EX", "CN"}));
+  EXPECT_GE(f.groupsWithMembers, 2);
+  EXPECT_GE(f.contraPairs, 2);
+  EXPECT_GE(f.contraGroupMembers, 1);
+  EXPECT_EQ(f.deleted, result.deleted);
+  EXPECT_GT(f.deleted, 0);
+  EXPECT_GT(f.sameDate, 0);
+  EXPECT_GT(f.withComments, 0);
+  EXPECT_GT(f.blankMiddleComment, 0);
+  EXPECT_GT(f.numbered, 0);
+  EXPECT_GT(f.maxLines, 4);
+}
+
+TEST_F(GenbookTest, ASeedGivesTheSameBook) {
+  auto generate = [](std::uint32_t seed, const std::string& dir) {
+    std::filesystem::create_directory(dir);
+    tools::GenbookOptions options;
+    options.accounts = 50;
+    options.entries = 100;
+    options.seed = seed;
+    options.dir = dir;
+    tools::GenerateBook(options);
+    return tooltest::ReadBytes(dir + "/ACCOUNTS.DAT") + tooltest::ReadBytes(dir + "/JOURNAL.DAT");
+  };
+  const std::string first = generate(42, "a");
+  EXPECT_EQ(generate(42, "b"), first);
+  EXPECT_NE(generate(43, "c"), first);
+}
+
+TEST_F(GenbookTest, FillsBothFilesToTheirFullSize) {
+  tools::GenbookOptions options;
+  options.accounts = tools::MaxGeneratedAccounts;
+  options.entries = 100000;
+  const tools::GenbookResult result = tools::GenerateBook(options);
+  EXPECT_TRUE(result.journalFull);
+  EXPECT_LT(result.entries, options.entries);
+
+  shared::AccountsFile accounts;
+  accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::ReadOnly);
+  EXPECT_EQ(accounts.ReadHeader().lastRecord, shared::MaxRecordNumber);
+  shared::JournalFile journal;
+  journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
+  // Full: the entry that did not fit needed more records than were left.
+  EXPECT_GT(journal.ReadHeader().lastRecord, shared::MaxRecordNumber - 40);
+
+  const tools::CheckReport report = tools::CheckBooks(".");
+  EXPECT_TRUE(report.problems.empty()) << Joined(report.problems);
+  EXPECT_EQ(report.entryCount, result.entries);
+}
+
+TEST_F(GenbookTest, ProgramWritesBooksAndNeverOverwritesThem) {
+  auto run = RunTool("korvat-genbook", "--accounts 20 --entries 30 --seed 3 " + Dir());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("ACCOUNTS.DAT: 20 accounts, JOURNAL.DAT: 30 entries, ", 0), 0u)
+      << run.out;
+  const std::string accounts = tooltest::ReadBytes("ACCOUNTS.DAT");
+  const std::string journal = tooltest::ReadBytes("JOURNAL.DAT");
+
+  run = RunTool("korvat-genbook", "--accounts 5 --entries 5 " + Dir() + " 2>/dev/null");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(tooltest::ReadBytes("ACCOUNTS.DAT"), accounts);
+  EXPECT_EQ(tooltest::ReadBytes("JOURNAL.DAT"), journal);
+  EXPECT_EQ(RunTool("korvat-check", Dir()).status, 0);
+}
+
+TEST_F(GenbookTest, ProgramRefusesBadArguments) {
+  const struct {
+    std::string arguments;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"--entries 5", 2, ""},
+      {"--accounts 5", 2, ""},
+      {"--accounts 0 --entries 5", 2, ""},
+      {"--accounts 32767 --entries 5", 2, ""},
+      {"--accounts 5x --entries 5", 2, ""},
+      {"--accounts 5 --entries -1", 2, ""},
+      {"--accounts 5 --entries 5 --colour", 2, ""},
+      {"--accounts 5 --entries 5 /nonexistent/korvat-books", 2, ""},
+      {"--version", 0, "korvat-genbook 1.20\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = RunTool("korvat-genbook", c.arguments + " 2>/dev/null");
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.out, c.out) << c.arguments;
+  }
+  EXPECT_FALSE(shared::FileExists("ACCOUNTS.DAT"));
+  EXPECT_EQ(RunTool("korvat-genbook", "--help").status, 0);
+}
+
+}  // namespace

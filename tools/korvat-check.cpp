@@ -1,0 +1,70 @@
+// korvat-check [DIR]: checks the books in DIR read-only and prints every problem found.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "shared/record_file.h"
+#include "tools/check.h"
+#include "tools/tool_common.h"
+
+namespace {
+
+const char* const Usage =
+    "Usage: korvat-check [DIR]\n"
+    "Checks ACCOUNTS.DAT and JOURNAL.DAT in DIR (default: the current directory)\n"
+    "without changing them, prints every problem found and a one-line summary.\n"
+    "Exit status: 0 the books are sound, 1 problems found, 2 usage or file error.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir = ".";
+  bool haveDir = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      if (haveDir) {
+        std::fprintf(stderr, "korvat-check: only one directory may be given\n%s", Usage);
+        return tools::ExitUsage;
+      }
+      dir = arg;
+      haveDir = true;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help") {
+      std::fputs(Usage, stdout);
+      return tools::ExitOk;
+    }
+    if (arg == "--version") {
+      std::printf("korvat-check %s\n", tools::ToolVersion);
+      return tools::ExitOk;
+    }
+    std::fprintf(stderr, "korvat-check: unknown option %s\n%s", arg.c_str(), Usage);
+    return tools::ExitUsage;
+  }
+  if (!tools::IsDirectory(dir)) {
+    std::fprintf(stderr, "korvat-check: %s: not a directory\n", dir.c_str());
+    return tools::ExitUsage;
+  }
+  try {
+    const tools::CheckReport report = tools::CheckBooks(dir);
+    for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
+    std::printf("%s\n", tools::CheckSummary(report).c_str());
+    return report.problems.empty() ? tools::ExitOk : tools::ExitProblems;
+  } catch (const shared::FileError& error) {
+    std::fprintf(stderr, "korvat-check: %s\n", error.what());
+    return tools::ExitUsage;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korvat-check: %s\n", error.what());
+    return tools::ExitUsage;
+  }
+}
