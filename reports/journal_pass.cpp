@@ -14,16 +14,19 @@ namespace {
 
 std::string RecordText(int record) { return std::to_string(record); }
 
+[[noreturn]] void Damaged(const std::string& fileName, const std::string& what) {
+  shared::ThrowFileError(fileName, "damaged file: " + what);
+}
+
 // The account a journal line names, which must be one of the accounts of ACCOUNTS.DAT.
 shared::AccountRecord ReadLineAccount(const Korvat2State& state,
                                       const shared::JournalFile& journal, int lineRecord,
                                       int accountRecord) {
   const int last = state.accountsHeader.lastRecord;
   if (accountRecord < 2 || accountRecord > last) {
-    shared::ThrowFileError(journal.Name(), "damaged file: line at record " + RecordText(lineRecord) +
-                                               " names account record " +
-                                               RecordText(accountRecord) + ", which " +
-                                               state.accounts.Name() + " does not hold");
+    Damaged(journal.Name(), "line at record " + RecordText(lineRecord) + " names account record " +
+                                RecordText(accountRecord) + ", which " + state.accounts.Name() +
+                                " does not hold");
   }
   return state.accounts.ReadAccount(accountRecord);
 }
@@ -33,10 +36,9 @@ int GroupOf(const Korvat2State& state, const shared::AccountRecord& account, int
   if (account.groupMark != '#') return 0;
   const int group = account.groupLink;
   if (group < 2 || group > state.accountsHeader.lastRecord || group == record) {
-    shared::ThrowFileError(state.accounts.Name(), "damaged file: account record " + RecordText(record) +
-                                                      " names group record " +
-                                                      RecordText(group) +
-                                                      ", which is no account");
+    Damaged(state.accounts.Name(), "account record " + RecordText(record) +
+                                       " names group record " + RecordText(group) +
+                                       ", which is no account");
   }
   return group;
 }
@@ -73,19 +75,18 @@ void CheckEntryCounts(shared::JournalFile& journal, const shared::EntryHeaderRec
                       int record) {
   const int d = entry.debitCount, c = entry.creditCount, m = entry.commentCount;
   if (d < 0 || c < 0 || d + c > shared::MaxEntryLines) {
-    shared::ThrowFileError(journal.Name(), "damaged file: entry at record " + RecordText(record) +
-                                               " has more than " +
-                                               RecordText(shared::MaxEntryLines) + " lines");
+    Damaged(journal.Name(), "entry at record " + RecordText(record) + " has " +
+                                RecordText(d) + " + " + RecordText(c) + " lines, more than " +
+                                RecordText(shared::MaxEntryLines) + " or fewer than 0");
   }
   if (m < 0 || m > shared::CommentLineCount) {
-    shared::ThrowFileError(journal.Name(), "damaged file: entry at record " + RecordText(record) +
-                                               " has more than " +
-                                               RecordText(shared::CommentLineCount) +
-                                               " comment lines");
+    Damaged(journal.Name(), "entry at record " + RecordText(record) + " has " + RecordText(m) +
+                                " comment lines, not 0 to " +
+                                RecordText(shared::CommentLineCount));
   }
   if (record + d + c + 2 * m > journal.File().RecordCount()) {
-    shared::ThrowFileError(journal.Name(), "damaged file: entry at record " + RecordText(record) +
-                                               " runs past the end of the file");
+    Damaged(journal.Name(), "entry at record " + RecordText(record) +
+                                " runs past the end of the file");
   }
 }
 
@@ -94,13 +95,12 @@ void CheckEntryCounts(shared::JournalFile& journal, const shared::EntryHeaderRec
 shared::EntryHeaderRecord ReadCheckedEntryHeader(shared::JournalFile& journal,
                                                  int record) {
   if (record < 2 || record > journal.File().RecordCount()) {
-    shared::ThrowFileError(journal.Name(), "damaged file: the date chain names record " +
-                                               RecordText(record) + ", beyond the file");
+    Damaged(journal.Name(), "the date chain names record " + RecordText(record) +
+                                ", which holds no entry");
   }
   shared::EntryHeaderRecord entry = journal.ReadEntryHeader(record);
   if (!(entry.date >= 0 && entry.date < 1000000)) {
-    shared::ThrowFileError(journal.Name(),
-                           "damaged file: entry at record " + RecordText(record) + " has no valid date");
+    Damaged(journal.Name(), "entry at record " + RecordText(record) + " has no valid date");
   }
   return entry;
 }

@@ -58,7 +58,9 @@ bool ReportMenu(console::Screen& screen, Korvat2State& state) {
     if (result.Escaped()) console::EndProgram(screen, false);
     choice = result.choice;
     switch (choice) {
-      case 'A': selection.journal = selection.balance = selection.income = selection.ledger = true; break;
+      case 'A':
+        selection.journal = selection.balance = selection.income = selection.ledger = true;
+        break;
       case 'J': selection.journal = true; break;
       case 'B': selection.balance = true; break;
       case 'I': selection.income = true; break;
