@@ -55,11 +55,11 @@ struct Random {
 
 enum class Kind { Plain, Group, Member, Contra, ContraGroup };
 
-struct AccountSpec {
+struct AccountPlanItem {
   Kind kind = Kind::Plain;
   std::string type;
-  int group = -1;      // Member: index of its group spec
-  int reference = -1;  // Contra, ContraGroup: index of the spec it reduces
+  int group = -1;      // Member: index of its group in the plan
+  int reference = -1;  // Contra, ContraGroup: index of the account it reduces in the plan
 };
 
 inline const char* const Words[] = {
@@ -109,12 +109,12 @@ inline std::vector<std::string> DescendingCodes(Random& random, int count) {
 // The chart to build, in the order of adding: first one plain account of every type and a
 // contra pair, then a group with members and a contra group, then a random mix. Every prefix
 // of the list is a sound chart on its own.
-inline std::vector<AccountSpec> PlanChart(Random& random, int count) {
+inline std::vector<AccountPlanItem> PlanChart(Random& random, int count) {
   static const char* const PlainTypes[] = {"CA", "NA", "CL", "NL", "OE", "RV", "EX"};
-  std::vector<AccountSpec> plan;
+  std::vector<AccountPlanItem> plan;
   std::vector<bool> hasContra;
-  auto add = [&](AccountSpec spec) {
-    plan.push_back(spec);
+  auto add = [&](AccountPlanItem item) {
+    plan.push_back(item);
     hasContra.push_back(false);
     return static_cast<int>(plan.size()) - 1;
   };
@@ -209,31 +209,31 @@ inline GenbookResult GenerateBook(const GenbookOptions& options) {
   accounts.Open(accountsName);
   accounts.InitialiseIfNew();
   const int toAdd = std::clamp(options.accounts, 1, MaxGeneratedAccounts) - 1;
-  const std::vector<AccountSpec> plan = PlanChart(random, toAdd);
+  const std::vector<AccountPlanItem> plan = PlanChart(random, toAdd);
   const std::vector<std::string> codes = DescendingCodes(random, toAdd);
   std::vector<int> recordOf(plan.size(), 0);
   std::vector<int> postable = {2};  // accounts a journal line may name: all but groups
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    const AccountSpec& spec = plan[i];
+    const AccountPlanItem& item = plan[i];
     const std::string description = RandomText(random, shared::CommentWidth, true);
-    const int reference = spec.reference >= 0 ? recordOf[spec.reference] : 0;
+    const int reference = item.reference >= 0 ? recordOf[item.reference] : 0;
     int record = 0;
-    switch (spec.kind) {
+    switch (item.kind) {
       case Kind::Plain:
-        record = accounts.AddAccount(codes[i], spec.type, description, ' ', 0, 0);
+        record = accounts.AddAccount(codes[i], item.type, description, ' ', 0, 0);
         break;
       case Kind::Group:
-        record = accounts.AddAccount(codes[i], spec.type, description, '*', 0, 0);
+        record = accounts.AddAccount(codes[i], item.type, description, '*', 0, 0);
         break;
       case Kind::ContraGroup:
-        record = accounts.AddAccount(codes[i], spec.type, description, '*', 0, reference);
+        record = accounts.AddAccount(codes[i], item.type, description, '*', 0, reference);
         break;
       case Kind::Contra:
-        record = accounts.AddAccount(codes[i], spec.type, description, ' ', 0, reference);
+        record = accounts.AddAccount(codes[i], item.type, description, ' ', 0, reference);
         break;
       case Kind::Member: {
-        const int group = recordOf[spec.group];
-        record = accounts.AddAccount(codes[i], spec.type, description, '#', group, 0);
+        const int group = recordOf[item.group];
+        record = accounts.AddAccount(codes[i], item.type, description, '#', group, 0);
         shared::AccountRecord g = accounts.ReadAccount(group);
         ++g.groupLink;
         accounts.WriteAccount(group, g);
@@ -247,7 +247,7 @@ inline GenbookResult GenerateBook(const GenbookOptions& options) {
       accounts.WriteAccount(reference, r);
     }
     recordOf[i] = record;
-    if (spec.kind != Kind::Group && spec.kind != Kind::ContraGroup) postable.push_back(record);
+    if (item.kind != Kind::Group && item.kind != Kind::ContraGroup) postable.push_back(record);
   }
   result.accounts = static_cast<int>(plan.size()) + 1;
 
