@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that the four programs and their manual
+# pages are in place and answer --version.
+set -euo pipefail
+build="$1"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for prog in korvat1 korvat2 korvat-check korvat-export; do
+  test -x "$prefix/bin/$prog" || { echo "missing program $prog"; exit 1; }
+  test -f "$prefix/share/man/man1/$prog.1" || { echo "missing manual page $prog.1"; exit 1; }
+  out=$("$prefix/bin/$prog" --version)
+  [ "$out" = "$prog 1.20" ] || { echo "$prog --version printed: $out"; exit 1; }
+  "$prefix/bin/$prog" --help >/dev/null
+  if man -l "$prefix/share/man/man1/$prog.1" >/dev/null 2>&1 || ! command -v man >/dev/null; then :; else
+    echo "manual page $prog.1 does not format"; exit 1
+  fi
+done
+test ! -e "$prefix/bin/korvat-genbook" || { echo "korvat-genbook must not be installed"; exit 1; }
+echo "install: 4 programs and 4 manual pages in place"
