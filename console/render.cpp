@@ -10,6 +10,8 @@ namespace {
 constexpr int MaxGapRewrite = 6;
 
 const Cell BlankCell{' ', ColorPair::Normal};
+// Stands for a cell whose content the terminal does not know yet; never on the grid.
+const Cell UnsentCell{'\0', ColorPair::Normal};
 
 const char* ColorSequence(ColorPair color, bool linuxConsole) {
   switch (color) {
@@ -60,10 +62,11 @@ std::string RenderFrame(RenderState& state, const Frame& frame, bool linuxConsol
   std::string out;
   bool full = !state.valid;
   if (full) {
-    // Clear in the normal colours; then only cells that differ from a blank need drawing.
+    // Clear in the normal colours, then draw every cell: an erase gives blank cells only the
+    // background colour, so blanks are written out to carry the normal foreground as well.
     out += ColorSequence(ColorPair::Normal, linuxConsole);
     out += "\x1b[H\x1b[2J";
-    for (auto& row : state.cells) row.fill(BlankCell);
+    for (auto& row : state.cells) row.fill(UnsentCell);
   }
 
   std::string cellBytes;

@@ -26,19 +26,26 @@ RenderState StateAfter(const Frame& frame) {
   return state;
 }
 
-TEST(RenderTest, FirstFrameClearsInNormalColoursAndDrawsOnlyWhatIsNotBlank) {
+TEST(RenderTest, FirstFrameClearsInNormalColoursAndDrawsEveryCell) {
   Frame frame = BlankFrame();
   Put(frame, 1, 1, "AB");
   Put(frame, 4, 10, "X", ColorPair::Bright);
   frame.row = 4;
   frame.col = 11;
   RenderState state;
-  EXPECT_EQ(RenderFrame(state, frame, false),
-            "\x1b[0;37;40m\x1b[H\x1b[2J"
-            "\x1b[?25l"
-            "\x1b[1;1HAB"
-            "\x1b[4;10H\x1b[0;97;40mX\x1b[0;37;40m"
-            "\x1b[4;11H\x1b[?25h\x1b[4 q");
+  std::string expected = "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[?25l";
+  for (int r = 1; r <= ScreenRows; ++r) {
+    expected += "\x1b[" + std::to_string(r) + ";1H";
+    if (r == 1) {
+      expected += "AB" + std::string(78, ' ');
+    } else if (r == 4) {
+      expected += std::string(9, ' ') + "\x1b[0;97;40mX\x1b[0;37;40m" + std::string(70, ' ');
+    } else {
+      expected += std::string(80, ' ');
+    }
+  }
+  expected += "\x1b[4;11H\x1b[?25h\x1b[4 q";
+  EXPECT_EQ(RenderFrame(state, frame, false), expected);
   EXPECT_TRUE(state.valid);
 }
 
@@ -118,7 +125,8 @@ TEST(RenderTest, InvalidStateRedrawsEverythingAfterAClear) {
   state.valid = false;  // e.g. after a resize
   std::string bytes = RenderFrame(state, frame, false);
   EXPECT_TRUE(bytes.starts_with("\x1b[0;37;40m\x1b[H\x1b[2J")) << bytes;
-  EXPECT_NE(bytes.find("\x1b[25;80H\x1b[0;30;47mQ"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\x1b[25;1H" + std::string(79, ' ') + "\x1b[0;30;47mQ"), std::string::npos)
+      << bytes;
 }
 
 TEST(RenderTest, BytesThatAreNotPrintableNeverReachTheTerminal) {
