@@ -204,6 +204,9 @@ bool ParameterScreen(console::Screen& screen, Korvat2State& state) {
         p.linesPerPage = lines;
         if (answer == Answer::Accepted) {
           ShowSummary(screen, 30, "LINES ", " " + std::to_string(lines));
+          // A normal blank after the number covers the last digit of a longer value shown
+          // before the question was asked again (100, then 66).
+          screen.Print(" ");
         }
         break;
       }

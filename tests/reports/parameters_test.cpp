@@ -212,6 +212,32 @@ TEST_F(ParametersTest, EscOnEveryQuestionReturnsToTheMenu) {
   EXPECT_EQ(run.con.Snapshots().back().row, 2);
 }
 
+TEST_F(ParametersTest, LineCountAskedAgainReplacesTheWholeSummaryNumber) {
+  struct Case {
+    std::string first;          // the first answer
+    std::vector<Key> second;    // typed over it after going back
+    std::string summary;        // row 7 when the CLOSE question is asked again
+  };
+  const Case cases[] = {
+      {"100", Chars("66") + Ext(keys::Del), "LINES  66"},
+      {"999", Chars("50") + Ext(keys::Del), "LINES  50"},
+      {"", Chars("120"), "LINES  120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    ProgramRun run;
+    Start(run, Chars("03/01/87\rZ\r03/31/87\r" + c.first + "\r") + Ext(keys::Up) +
+                   c.second + Chars("\r"));
+    ASSERT_TRUE(run.scriptEnded);
+    EXPECT_EQ(Trim(run.Row(9)), "CLOSE EXPENSE AND REVENUE ACCOUNTS [Y/N]: N");
+    EXPECT_EQ(Trim(run.Row(7)), "FROM 03/01/87 TO 03/31/87    " + c.summary);
+    // The number's cells are reverse, the cell after it normal.
+    const int end = 29 + static_cast<int>(c.summary.size());
+    EXPECT_EQ(run.screen.At(7, end).color, ColorPair::Reverse);
+    EXPECT_EQ(run.screen.At(7, end + 1).color, ColorPair::Normal);
+  }
+}
+
 TEST_F(ParametersTest, SummaryRowAndAnswersOfTheLastTwoQuestions) {
   struct Case {
     std::vector<Key> close, start;
