@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "income_books_test.h"
@@ -194,5 +195,106 @@ TEST_F(BalanceSheetTest, RetainedEarningsInAGroupAdjustsTheGroupAndIsRestored) {
   EXPECT_EQ(sheet.find("Retained earnings"), std::string::npos);  // a member: in its group
   EXPECT_EQ(ReadFileBytes(reports::AccountWorkFileName), workBefore);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace reports_test;
+
+// A row of the right column: the description, then the value at 65-76.
+std::string SheetRow(const std::string& description, const std::string& value) {
+  return Padded(description, 47) + "|              | " + Padded("", 12 - value.size()) + value + " |";
+}
+std::string SheetTitle(const std::string& title) {
+  return Padded("  " + title, 47) + "|              |              |";
+}
+const std::string SheetBars = std::string(47, ' ') + "|              |              |";
+
+struct SheetPagingCase {
+  const char* name;
+  int currentAssets;      // "Asset nn", 1.00 each
+  bool contraPair;        // then "Building" 100.00 less 40.00
+  int otherAssets;        // "Equipment n", 10.00 each
+  int currentLiabilities; // "Payable n", 5.00 each
+  int otherLiabilities;   // "Loan n", 3.00 each
+  // Per page from the second on: the last line of the page before it, and the line after its
+  // part heading's empty line (the section title row, or the first account row).
+  std::vector<std::pair<std::string, std::string>> pageStarts;
+};
+
+class BalancePagingTest : public BalanceSheetTest,
+                          public ::testing::WithParamInterface<SheetPagingCase> {};
+
+// 50 lines per page: each section start and each contra pair is tested on both sides of its
+// reserve, where lineCount + reserve reaches the page length exactly.
+TEST_P(BalancePagingTest, SectionsAndContraPairsMoveAtTheirReserve) {
+  const SheetPagingCase c = GetParam();
+  std::vector<std::pair<int, double>> balances;
+  {
+    Book book;
+    const auto two = [](int i) { return (i < 10 ? "0" : "") + std::to_string(i); };
+    for (int i = 1; i <= c.currentAssets; ++i) {
+      balances.push_back({book.Add("A" + two(i), "CA", "Asset " + two(i)), 1});
+    }
+    if (c.contraPair) {
+      const int building = book.Add("B", "CA", "Building");
+      balances.push_back({building, 100});
+      balances.push_back({book.AddContra("BDEP", "Depreciation", building), -40});
+    }
+    for (int i = 1; i <= c.otherAssets; ++i) {
+      balances.push_back({book.Add("E" + std::to_string(i), "NA", "Equipment " + std::to_string(i)), 10});
+    }
+    for (int i = 1; i <= c.otherLiabilities; ++i) {
+      balances.push_back({book.Add("L" + std::to_string(i), "NL", "Loan " + std::to_string(i)), -3});
+    }
+    for (int i = 1; i <= c.currentLiabilities; ++i) {
+      balances.push_back({book.Add("P" + std::to_string(i), "CL", "Payable " + std::to_string(i)), -5});
+    }
+  }
+  PrepareState(state, "01/01/87", "03/31/87", 50);
+  for (const auto& [record, balance] : balances) SetBalance(state, record, balance);
+  SetBalance(state, 2, -2);
+
+  reports::BalanceSheet(screen, state);
+
+  const std::vector<std::string> lines = SplitLines(ReadFileBytes("BALANCE.PRT"));
+  std::vector<std::pair<std::string, std::string>> pageStarts;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i] != "\f") continue;
+    ASSERT_LT(i + 9, lines.size());
+    pageStarts.push_back({lines[i - 1], lines[i + 9]});
+  }
+  EXPECT_EQ(pageStarts, c.pageStarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiftyLines, BalancePagingTest,
+    ::testing::Values(
+        // Non-current assets: lineCount + 12 against 50 after the current assets' total.
+        SheetPagingCase{"OtherAssetsFollow", 25, false, 1, 1, 1,
+                        {{"", SheetTitle("CURRENT LIABILITIES")}}},
+        SheetPagingCase{"OtherAssetsMove", 26, false, 1, 1, 1,
+                        {{SheetBars, SheetRow("  Equipment 1", "10.00")}}},
+        // Current liabilities: lineCount + 12 after "TOTAL ASSETS".
+        SheetPagingCase{"CurrentLiabilitiesFollow", 20, false, 1, 1, 1,
+                        {{SheetBars, SheetRow("  Loan 1", "3.00")}}},
+        SheetPagingCase{"CurrentLiabilitiesMove", 20, false, 2, 1, 1,
+                        {{"", SheetTitle("CURRENT LIABILITIES")}}},
+        // Non-current liabilities: lineCount + 11 after the current liabilities' total.
+        SheetPagingCase{"OtherLiabilitiesFollow", 10, false, 1, 5, 1,
+                        {{SheetBars, SheetTitle("EQUITY")}}},
+        SheetPagingCase{"OtherLiabilitiesMove", 10, false, 1, 6, 1,
+                        {{SheetBars, SheetRow("  Loan 1", "3.00")}}},
+        // Equity: lineCount + 11 after "TOTAL LIABILITIES".
+        SheetPagingCase{"EquityFollows", 5, false, 1, 4, 2, {}},
+        SheetPagingCase{"EquityMoves", 5, false, 1, 4, 3, {{SheetBars, SheetTitle("EQUITY")}}},
+        // A contra pair needs its reserve plus two lines.
+        SheetPagingCase{"ContraPairFits", 32, true, 1, 1, 1,
+                        {{std::string(47, ' ') + "| ------------ |              |",
+                          SheetTitle("CURRENT ASSETS ")}}},
+        SheetPagingCase{"ContraPairMoves", 33, true, 1, 1, 1,
+                        {{SheetRow("    Asset 33", "1.00"), SheetTitle("CURRENT ASSETS ")}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -152,6 +152,58 @@ INSTANTIATE_TEST_SUITE_P(FiftyLines, IncomePagingTest,
                          ::testing::Values(PagingCase{28, 0, false}, PagingCase{29, 0, true},
                                            PagingCase{40, 38, false}));
 
+struct ContraPagingCase {
+  int revenueRows;
+  std::string lastLineOfPageOne;
+  std::string firstRowOfPageTwo;
+};
+
+class IncomeContraPagingTest : public IncomeStatementTest,
+                               public ::testing::WithParamInterface<ContraPagingCase> {};
+
+// A contra pair needs the section's reserve plus its two rows: at 42 lines of 50 it moves.
+TEST_P(IncomeContraPagingTest, ContraPairMovesWhenItsTwoRowsPassTheReserve) {
+  const ContraPagingCase c = GetParam();
+  std::vector<int> revenues;
+  int sale = 0, sret = 0, rent = 0;
+  {
+    Book book;
+    for (int i = 1; i <= c.revenueRows; ++i) {
+      revenues.push_back(book.Add((i < 10 ? "R0" : "R") + std::to_string(i), "RV", RevenueName(i)));
+    }
+    sale = book.Add("SALE", "RV", "Sales");
+    sret = book.AddContra("SRET", "Sales returns", sale);
+    rent = book.Add("RENT", "EX", "Rent");
+  }
+  PrepareState(state, "01/01/87", "03/31/87", 50);
+  for (int record : revenues) SetBalance(state, record, -1);
+  SetBalance(state, sale, -1000);
+  SetBalance(state, sret, 50);
+  SetBalance(state, rent, 10);
+
+  reports::IncomeStatement(screen, state, "01/01/87");
+
+  const std::vector<std::string> lines = SplitLines(ReadFileBytes("INCOME.PRT"));
+  std::vector<std::size_t> pageStarts;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "\f") pageStarts.push_back(i);
+  }
+  ASSERT_EQ(pageStarts.size(), 2u);
+  ASSERT_LT(pageStarts[1] + 8, lines.size());
+  EXPECT_EQ(lines[pageStarts[1] - 1], c.lastLineOfPageOne);
+  EXPECT_EQ(lines[pageStarts[1] + 8], c.firstRowOfPageTwo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiftyLines, IncomeContraPagingTest,
+    ::testing::Values(
+        // 34 rows: the pair starts at line 41 and fits; the expenses then need a new page.
+        ContraPagingCase{34, std::string(50, ' ') + "|             |             |",
+                         Padded("  Rent", 50) + "|       10.00 |             |"},
+        // 35 rows: at line 42 the pair goes to page 2.
+        ContraPagingCase{35, Padded("  Revenue 35", 50) + "|        1.00 |             |",
+                         Padded("  Sales", 38) + "    1000.00 |             |             |"}));
+
 TEST_F(IncomeStatementTest, SecondStatementStartsAtPageOneAndItsTotalsAreKept) {
   int sale = 0, rent = 0;
   {

@@ -169,6 +169,60 @@ TEST_F(LedgerTest, FullPageRepeatsTheAccountHeaderWithoutTheStartingRow) {
   EXPECT_EQ(lines[60], "\f");
 }
 
+struct BlockPagingCase {
+  int rentEntries;
+  std::string accountOnPageTwo;  // the account header row that opens page 2
+};
+
+class LedgerBlockPagingTest : public LedgerTest,
+                              public ::testing::WithParamInterface<BlockPagingCase> {};
+
+// 13 sales of CASH to SALE and some rent paid from CASH, 50 lines per page: the sales block
+// (13 postings) starts a new page exactly when 13 + lineCount + 10 reaches 50.
+TEST_P(LedgerBlockPagingTest, AccountBlockStartsAPageAtItsReserve) {
+  const BlockPagingCase c = GetParam();
+  int cash = 0, sale = 0, rent = 0;
+  {
+    Book book;
+    cash = book.Add("CASH", "CA", "Cash");
+    sale = book.Add("SALE", "RV", "Sales");
+    rent = book.Add("RENT", "EX", "Rent");
+    shared::JournalFile journal;
+    journal.Open();
+    journal.InitialiseEmpty(1);
+    for (int i = 0; i < 13; ++i) {
+      StoreTestEntry(journal, "04/10/87", {Line(cash, 'D', "10"), Line(sale, 'C', "10")});
+    }
+    for (int i = 0; i < c.rentEntries; ++i) {
+      StoreTestEntry(journal, "04/20/87", {Line(rent, 'D', "1"), Line(cash, 'C', "1")});
+    }
+  }
+  Walk("04/01/87", "06/30/87", 50);
+
+  reports::GeneralLedger(screen, state);
+
+  const std::vector<std::string> lines = SplitLines(ReadFileBytes("LEDGER.PRT"));
+  std::vector<std::size_t> pageStarts;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == "\f") pageStarts.push_back(i);
+  }
+  ASSERT_EQ(pageStarts.size(), 2u);
+  ASSERT_LT(pageStarts[1] + 8, lines.size());
+  EXPECT_EQ(lines[pageStarts[1] + 5], "");
+  EXPECT_EQ(lines[pageStarts[1] + 6], c.accountOnPageTwo);
+  // The whole block moved: its starting row follows, not a posting of a block begun on page 1.
+  EXPECT_EQ(lines[pageStarts[1] + 8],
+            "04/01/87      STARTING BALANCE" + std::string(37, ' ') + "       0.00");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiftyLines, LedgerBlockPagingTest,
+    ::testing::Values(
+        // CASH ends at line 26: 13 + 26 + 10 = 49, the sales follow; the rent moves.
+        BlockPagingCase{1, "**RENT   Rent                             TYPE:EX"},
+        // CASH ends at line 27: 13 + 27 + 10 = 50, the sales move.
+        BlockPagingCase{2, "**SALE   Sales                            TYPE:RV"}));
+
 TEST_F(LedgerTest, ClosingPostingsEndTheRevenueBlockAtZero) {
   int cash = 0, sale = 0;
   {
