@@ -78,7 +78,7 @@ void ShowEntry(console::Screen& screen, Korvat1State& state, int entry, bool& is
     const shared::EntryLineRecord& record = stored.lines[i - 1];
     line.accountRecord = record.accountRecord;
     line.account = AccountCodeOf(state, record.accountRecord);
-    line.side = i <= debitCount ? "D" : "C";
+    line.side.assign(1, i <= debitCount ? 'D' : 'C');
     line.amount = LeftAligned(shared::GeneralNumberBare(record.amount), 11);
     line.number = record.number == 0 ? "    " : LeftAligned(std::to_string(record.number), 4);
     console::ClearRow(screen, console::FirstLineRow + i - 1);
