@@ -285,6 +285,83 @@ TEST(AccountListing, TypeErrors) {
   }
 }
 
+// The answer to the save prompt is shown in reverse video at its place in the prompt text; the
+// type listing's prompt has a leading blank. Seen while the page prompt waits.
+TEST(AccountListing, SaveAnswerIsShownAtItsPlaceInThePrompt) {
+  struct Case {
+    const char* keys;  // mode, start code or type, answer
+    int answerColumn;
+    const char* answer;
+    int otherColumn;  // the option not chosen, left in the normal colours
+    char cell;        // what the answer cell shows
+  };
+  const Case cases[] = {
+      {"A\r\ry\r", 56, "YES(Y)", 66, 'y'},
+      {"A\r\r\r", 66, "NO(N)", 56, ' '},  // Enter as the first key answers N
+      {"T\rca\rN\r", 67, "NO(N)", 57, 'N'},
+      {"T\rca\rY\r", 57, "YES(Y)", 67, 'Y'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempDir dir;
+    MakeChartOf(19);  // 18 CA accounts and RETE: either listing reaches a page end
+    TestConsole con;
+    Screen screen = RunKeys(con, std::string("L\r") + c.keys);
+    EXPECT_EQ(screen.RowText(4), Padded(PagePrompt));
+    const bool byType = c.keys[0] == 'T';
+    const int promptCol = 40, cellCol = byType ? 74 : 73;
+    EXPECT_EQ(screen.RowText(5).substr(promptCol - 1, cellCol - promptCol),
+              byType ? " SAVE LISTING?   YES(Y)    NO(N): " : "SAVE LISTING?   YES(Y)    NO(N): ");
+    EXPECT_EQ(screen.RowText(5)[cellCol - 1], c.cell);
+    EXPECT_EQ(screen.At(5, cellCol).color, ColorPair::Reverse);
+    const int length = static_cast<int>(std::string(c.answer).size());
+    EXPECT_EQ(screen.RowText(5).substr(c.answerColumn - 1, length), c.answer);
+    for (int col = c.answerColumn; col < c.answerColumn + length; ++col)
+      EXPECT_EQ(screen.At(5, col).color, ColorPair::Reverse) << col;
+    EXPECT_EQ(screen.At(5, c.answerColumn - 1).color, ColorPair::Normal);
+    EXPECT_EQ(screen.At(5, c.answerColumn + length).color, ColorPair::Normal);
+    EXPECT_EQ(screen.At(5, c.otherColumn).color, ColorPair::Normal);
+    EXPECT_EQ(screen.At(5, promptCol + (byType ? 1 : 0)).color, ColorPair::Normal);  // "SAVE"
+  }
+}
+
+// Esc at every prompt and field of the listing goes back to the accounts menu; the lines
+// already saved stay in the print file.
+TEST(AccountListing, EscapeAtEachPromptGoesBackToTheAccountsMenu) {
+  struct Case {
+    const char* keys;
+    std::size_t printedLines;  // listing lines in ACCOUNTS.PRT afterwards
+  };
+  const Case cases[] = {
+      {"L\r\x1b", 0},              // the mode choice
+      {"L\rA\r\x1b", 0},          // the start field
+      {"L\rG\r\x1b", 0},          // the start field of the group listing
+      {"L\rT\r\x1b", 0},          // the type field
+      {"L\rA\r\r\x1b", 0},        // the save prompt
+      {"L\rT\rca\ry\x1b", 0},     // the save prompt after the echo
+      {"L\rA\r\rY\r\x1b", 17},    // the page prompt
+      {"L\rA\r\rY\rm\x1b", 17},   // the page prompt after the echo
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempDir dir;
+    MakeChartOf(19);
+    Add("GRP", "CA", "A group", '*', 0);
+    TestConsole con;
+    Screen screen = RunKeys(con, c.keys);
+    EXPECT_EQ(screen.RowText(2), Padded("  ADD (A)    MODIFY (M)    LIST (L): "));
+    EXPECT_EQ(screen.At(2, 38).color, ColorPair::Reverse);
+    for (int row = 3; row <= 25; ++row) EXPECT_EQ(screen.RowText(row), Padded("")) << row;
+    EXPECT_EQ(screen.Row(), 2);
+    EXPECT_EQ(screen.Col(), 38);
+    const std::string printed = FileBytes("ACCOUNTS.PRT");
+    if (c.printedLines == 0)
+      EXPECT_EQ(printed, "");
+    else
+      EXPECT_EQ(printed.size(), 4 + Heading.size() + 2 + c.printedLines * 58);
+  }
+}
+
 // Two saved listings in one visit are appended after what the file already held.
 TEST(AccountListing, TwoSavedListingsAreAppended) {
   TempDir dir;

@@ -9,6 +9,7 @@
 
 #include "e2e/tmux_harness.h"
 #include "shared/accounts.h"
+#include "shared/journal.h"
 
 namespace {
 
@@ -82,6 +83,62 @@ TEST_F(Korvat1AccountsE2E, FirstStartAddAnAccountAndLeave) {
   EXPECT_EQ(cash.description, "Cash in hand" + std::string(18, ' '));
   EXPECT_EQ(cash.nextByCode, 2);
   EXPECT_EQ(std::filesystem::file_size(dir_ + "/JOURNAL.DAT"), 36u);
+}
+
+// A listing of 19 accounts in a real terminal: the page prompt on row 4 with the cursor in its
+// cell, Enter as the first answer shows the second page, and the print file gets every line.
+TEST_F(Korvat1AccountsE2E, ListingStopsAtThePageEndAndSavesEveryLine) {
+  const std::string program = std::string(KORVAT_BIN_DIR) + "/books/korvat1";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  {
+    shared::AccountsFile accounts;
+    accounts.Open(dir_ + "/ACCOUNTS.DAT");
+    accounts.InitialiseIfNew();
+    for (int i = 1; i <= 18; ++i) {
+      const std::string code = "A" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+      accounts.AddAccount(code + " ", "CA", "Account " + code, ' ', 0, 0);
+    }
+    shared::JournalFile journal;
+    journal.Open(dir_ + "/JOURNAL.DAT");
+    journal.InitialiseEmpty(1);
+  }
+  e2e::TmuxSession t(program, dir_);
+  ASSERT_TRUE(t.WaitForText("Press any key to continue...")) << t.Dump();
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitForRow(1, "KORVAT1 v1.20        MAIN MENU-JOURNAL ENTRIES (J)")) << t.Dump();
+  t.Type("U");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(2, "  ADD (A)    MODIFY (M)    LIST (L): ")) << t.Dump();
+  t.Type("L");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(5, "LIST BY ALPHABET (A)    GROUP ACCOUNTS (G)    TYPE (T): ")) << t.Dump();
+  t.Type("A");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(5, "LIST BY ALPHABET START AT: ")) << t.Dump();
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForText("SAVE LISTING?   YES(Y)    NO(N): ")) << t.Dump();
+  t.Type("Y");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(4, "  MORE (M)    END (E)    CONTINUE WITHOUT STOPPING (C): ")) << t.Dump();
+  EXPECT_EQ(t.Row(6).rfind(" CODE  TYPE  DESCRIPTION", 0), 0u) << t.Dump();
+  EXPECT_EQ(t.Row(7).rfind(" A01    CA   Account A01", 0), 0u) << t.Dump();
+  EXPECT_EQ(t.Row(23).rfind(" A17    CA   Account A17", 0), 0u) << t.Dump();
+  EXPECT_EQ(t.Cursor(), std::make_pair(4, 57));
+  t.Key("Enter");  // Enter as the first key answers M
+  ASSERT_TRUE(t.WaitForRow(7, " A18    CA   Account A18")) << t.Dump();
+  ASSERT_TRUE(t.WaitForRow(5, "LIST BY ALPHABET START AT: ")) << t.Dump();
+  EXPECT_EQ(t.Row(8).rfind(" RETE   OE   Retained earnings", 0), 0u) << t.Dump();
+  EXPECT_EQ(t.Row(9), std::string(80, ' '));
+  EXPECT_EQ(t.Row(4), std::string(80, ' '));
+  EXPECT_EQ(t.Cursor(), std::make_pair(5, 28));
+  t.Key("C-c");
+  ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+  EXPECT_EQ(t.Row(2).rfind("** BREAK **", 0), 0u) << t.Dump();
+
+  std::ifstream in(dir_ + "/ACCOUNTS.PRT", std::ios::binary);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed.rfind("\r\n\r\n CODE  TYPE  DESCRIPTION", 0), 0u);
+  EXPECT_EQ(printed.size(), 4u + 62 + 2 + 19 * 58);
 }
 
 }  // namespace
