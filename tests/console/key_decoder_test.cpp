@@ -156,6 +156,12 @@ TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWholeAsOneUnknownKey) {
       "\x1b[2 q",          // an intermediate byte before the final one
       "\x1bOx",            // keypad 8 in application mode
       "\x1b[[F",           // beyond the Linux console's F5
+      // What tmux sends for keys with modifiers.
+      "\x1b[1;2P",         // Shift-F1
+      "\x1b[21;5~",        // Ctrl-F10
+      "\x1b[1;3D",         // Alt-Left
+      "\x1b[3;5~",         // Ctrl-Del
+      "\x1b[1;6C",         // Ctrl-Shift-Right
       "\x1b[1111111111111111111111111111111111~",  // longer than any key
   };
   for (const char* bytes : unknown) {

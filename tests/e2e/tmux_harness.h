@@ -40,6 +40,10 @@
 //   t.Exited()                           whether the program has ended.
 //   t.Resize(cols, rows)                 resizes the window (the program gets SIGWINCH);
 //                                        Rows() then still gives 25 rows of 80.
+//   t.Command({"pipe-pane", ...}, &out)  runs any other tmux command against this session's
+//                                        server (e.g. pipe-pane to record the program's raw
+//                                        output, display-message -p for pane formats); returns
+//                                        tmux's exit status.
 //
 // The program runs as the child of a small shell that records its exit status in a file of the
 // socket directory and then waits quietly, so nothing is written over the last screen.
@@ -317,6 +321,10 @@ class TmuxSession {
 
   void Resize(int cols, int rows) {
     Tmux({"resize-window", "-t", "main", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+  }
+
+  int Command(std::vector<std::string> args, std::string* output = nullptr) {
+    return Tmux(std::move(args), output);
   }
 
   bool Exited() { return access(statusFile_.c_str(), F_OK) == 0; }

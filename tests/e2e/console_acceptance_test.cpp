@@ -1,0 +1,733 @@
+// The console kit as a user meets it: korvat1 in a real terminal (tmux, 80 x 25), driven with
+// the named keys tmux sends, checked on the screen, the cursor, the colours, the raw bytes the
+// program writes (bells and cursor shapes) and the terminal modes it leaves behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/tmux_harness.h"
+#include "shared/accounts.h"
+#include "shared/journal.h"
+
+namespace {
+
+using Pos = std::pair<int, int>;
+
+const std::string MainPrompt =
+    "KORVAT1 v1.20        MAIN MENU-JOURNAL ENTRIES (J)    UPDATE ACCOUNTS (U): ";
+const int MainCell = static_cast<int>(MainPrompt.size()) + 1;
+
+// The colour state capture-pane -e carries from one row to the next: it only writes the
+// attributes that change, also across line ends.
+struct Attributes {
+  int fg = -1, bg = -1;
+  bool bold = false, reverse = false;
+};
+
+// The colour role of every cell of a row, from capture-pane -e: N normal (7 on 0), R reverse
+// (0 on 7), B bright (15 on 0, or 7 bold on 0), D the terminal's default colours, ? anything
+// else. Cells after the last one tmux reports are D. `a` comes from the rows above.
+std::string ColourRoles(const std::string& line, Attributes& a) {
+  int& fg = a.fg;
+  int& bg = a.bg;
+  bool& bold = a.bold;
+  bool& reverse = a.reverse;
+  std::string roles;
+  auto role = [&]() {
+    int f = reverse ? bg : fg, b = reverse ? fg : bg;
+    if (f == -1 && b == -1 && !bold) return 'D';
+    if (f == 7 && b == 0) return bold ? 'B' : 'N';
+    if (f == 15 && b == 0) return 'B';
+    if (f == 0 && b == 7) return 'R';
+    return '?';
+  };
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+      std::size_t end = line.find('m', i);
+      if (end == std::string::npos) break;
+      std::vector<int> params;
+      std::string body = line.substr(i + 2, end - i - 2);
+      if (body.empty()) params.push_back(0);
+      for (std::size_t p = 0; p <= body.size();) {
+        std::size_t semi = body.find(';', p);
+        if (semi == std::string::npos) semi = body.size();
+        if (semi > p) params.push_back(std::atoi(body.substr(p, semi - p).c_str()));
+        p = semi + 1;
+      }
+      for (std::size_t k = 0; k < params.size(); ++k) {
+        int v = params[k];
+        if (v == 0) {
+          fg = bg = -1;
+          bold = reverse = false;
+        } else if (v == 1) {
+          bold = true;
+        } else if (v == 22) {
+          bold = false;
+        } else if (v == 7) {
+          reverse = true;
+        } else if (v == 27) {
+          reverse = false;
+        } else if (v >= 30 && v <= 37) {
+          fg = v - 30;
+        } else if (v == 39) {
+          fg = -1;
+        } else if (v >= 40 && v <= 47) {
+          bg = v - 40;
+        } else if (v == 49) {
+          bg = -1;
+        } else if (v >= 90 && v <= 97) {
+          fg = v - 90 + 8;
+        } else if (v >= 100 && v <= 107) {
+          bg = v - 100 + 8;
+        } else if ((v == 38 || v == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+          (v == 38 ? fg : bg) = params[k + 2];
+          k += 2;
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    // One character; a UTF-8 sequence is one cell.
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    std::size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+    roles += role();
+    i += len;
+  }
+  roles.resize(e2e::TmuxSession::ColCount, 'D');
+  return roles;
+}
+
+// Whether the terminal at `tty` is back in the modes a shell expects.
+std::string TtyModes(const std::string& tty) {
+  std::string out;
+  e2e::detail::RunCommand({"stty", "-a", "-F", tty}, &out);
+  return out;
+}
+
+bool TtyIsSane(const std::string& modes) {
+  std::istringstream words(modes);
+  std::vector<std::string> flags;
+  for (std::string w; words >> w;) flags.push_back(w);
+  auto has = [&](const char* f) { return std::find(flags.begin(), flags.end(), f) != flags.end(); };
+  return has("icanon") && has("echo") && has("isig") && has("icrnl") && has("opost") &&
+         has("ixon") && has("iexten");
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The last cursor-shape sequence (ESC [ n SP q) in the raw output; empty when there is none.
+std::string LastCursorShape(const std::string& raw) {
+  for (std::size_t at = raw.rfind(" q"); at != std::string::npos && at > 0;
+       at = raw.rfind(" q", at - 1)) {
+    std::size_t start = raw.rfind("\x1b[", at);
+    if (start == std::string::npos) return "";
+    std::string digits = raw.substr(start + 2, at - start - 2);
+    if (!digits.empty() && digits.size() <= 2 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return raw.substr(start, at + 2 - start);
+    }
+    if (at == 0) break;
+  }
+  return "";
+}
+
+class ConsoleAcceptanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    program_ = std::string(KORVAT_BIN_DIR) + "/books/korvat1";
+    if (access(program_.c_str(), X_OK) != 0) GTEST_SKIP() << "korvat1 is not built";
+    char pattern[] = "/tmp/korvat-console-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    // Existing books: the program goes from the notice screen straight to the main menu.
+    shared::AccountsFile accounts;
+    accounts.Open(dir_ + "/ACCOUNTS.DAT");
+    accounts.InitialiseIfNew();
+    shared::JournalFile journal;
+    journal.Open(dir_ + "/JOURNAL.DAT");
+    journal.InitialiseEmpty(1);
+  }
+  void TearDown() override {
+    t_.reset();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // Starts korvat1 under `term`; its whole output, from the first byte, is recorded.
+  e2e::TmuxSession& Start(const std::string& term = "xterm") {
+    raw_ = dir_ + "/pane.out";
+    std::string go = dir_ + "/go";
+    t_ = std::make_unique<e2e::TmuxSession>(
+        "/bin/sh", dir_,
+        std::vector<std::string>{
+            "-c", "while [ ! -e " + e2e::detail::ShellQuote(go) + " ]; do sleep 0.02; done; exec " +
+                      e2e::detail::ShellQuote(program_)},
+        std::vector<std::string>{"TERM=" + term});
+    t_->Command({"pipe-pane", "-t", "main", "cat >> " + e2e::detail::ShellQuote(raw_)});
+    std::ofstream(go).put('\n');
+    t_->Command({"display-message", "-p", "-t", "main", "#{pane_tty}"}, &tty_);
+    while (!tty_.empty() && (tty_.back() == '\n' || tty_.back() == '\r')) tty_.pop_back();
+    return *t_;
+  }
+
+  std::string Raw() { return e2e::detail::ReadWholeFile(raw_); }
+  std::size_t Bells() { return Count(Raw(), "\a"); }
+
+  // Waits until the recorded output holds at least `n` bells.
+  bool WaitForBells(std::size_t n, int ms = 3000) {
+    return t_->WaitUntil([&](const std::vector<std::string>&) { return Bells() >= n; }, ms);
+  }
+  bool WaitForCursor(Pos p, int ms = 3000) {
+    return t_->WaitUntil([&](const std::vector<std::string>&) { return t_->Cursor() == p; }, ms);
+  }
+  bool WaitForShape(const std::string& shape, int ms = 3000) {
+    return t_->WaitUntil([&](const std::vector<std::string>&) { return LastCursorShape(Raw()) == shape; },
+                         ms);
+  }
+  // After the program has ended: waits until its last bytes have reached the recording.
+  bool WaitForRawText(const std::string& text, int ms = 3000) {
+    return t_->WaitUntil(
+        [&](const std::vector<std::string>&) { return Raw().find(text) != std::string::npos; }, ms);
+  }
+  std::string Roles(int row) {
+    auto rows = t_->CaptureWithAttributes();
+    Attributes a;
+    std::string roles(80, 'D');
+    for (int r = 1; r <= static_cast<int>(rows.size()) && r <= row; ++r) {
+      roles = ColourRoles(rows[static_cast<std::size_t>(r - 1)], a);
+    }
+    return roles;
+  }
+  bool CursorVisible() {
+    std::string out;
+    t_->Command({"display-message", "-p", "-t", "main", "#{cursor_flag}"}, &out);
+    return out.rfind("1", 0) == 0;
+  }
+
+  void ToMainMenu() {
+    auto& t = *t_;
+    ASSERT_TRUE(t.WaitForText("Press any key to continue...")) << t.Dump();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitForRow(1, MainPrompt)) << t.Dump();
+    ASSERT_TRUE(WaitForCursor({1, MainCell})) << t.Dump();
+  }
+  void ToJournalForm() {
+    ToMainMenu();
+    auto& t = *t_;
+    t.Type("j");
+    t.Key("Enter");
+    ASSERT_TRUE(t.WaitForRow(2, "  INSERT (I)    MODIFY (M): ")) << t.Dump();
+    t.Type("i");
+    t.Key("Enter");
+    ASSERT_TRUE(t.WaitForRow(5, "DATE:          ")) << t.Dump();
+    ASSERT_TRUE(WaitForCursor({5, 7})) << t.Dump();
+  }
+
+  std::string program_, dir_, raw_, tty_;
+  std::unique_ptr<e2e::TmuxSession> t_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// What tmux sends for each named key. It does not depend on the TERM inside the pane; the
+// program switches on no keypad or cursor-key mode, so these are the bytes it must decode.
+
+struct KeyBytes {
+  const char* name;
+  const char* bytes;
+};
+
+const KeyBytes TmuxKeys[] = {
+    {"Enter", "\r"},           {"Escape", "\x1b"},        {"Tab", "\t"},
+    {"BTab", "\x1b[Z"},        {"BSpace", "\x7f"},        {"C-h", "\b"},
+    {"C-j", "\n"},             {"C-c", "\x03"},           {"Up", "\x1b[A"},
+    {"Down", "\x1b[B"},        {"Right", "\x1b[C"},       {"Left", "\x1b[D"},
+    {"Home", "\x1b[1~"},       {"End", "\x1b[4~"},        {"IC", "\x1b[2~"},
+    {"DC", "\x1b[3~"},         {"PPage", "\x1b[5~"},      {"NPage", "\x1b[6~"},
+    {"F1", "\x1bOP"},          {"F2", "\x1bOQ"},          {"F3", "\x1bOR"},
+    {"F4", "\x1bOS"},          {"F5", "\x1b[15~"},        {"F6", "\x1b[17~"},
+    {"F7", "\x1b[18~"},        {"F8", "\x1b[19~"},        {"F9", "\x1b[20~"},
+    {"F10", "\x1b[21~"},       {"F11", "\x1b[23~"},       {"F12", "\x1b[24~"},
+    {"C-Right", "\x1b[1;5C"},  {"C-Left", "\x1b[1;5D"},   {"C-End", "\x1b[1;5F"},
+    {"C-Home", "\x1b[1;5H"},   {"C-Up", "\x1b[1;5A"},     {"S-Left", "\x1b[1;2D"},
+    {"S-F1", "\x1b[1;2P"},     {"C-F10", "\x1b[21;5~"},   {"M-Left", "\x1b[1;3D"},
+    {"C-DC", "\x1b[3;5~"},     {"C-IC", "\x1b[2;5~"},     {"S-End", "\x1b[1;2F"},
+    {"KPEnter", "\n"},         {"KP5", "5"},
+};
+
+const char* const Terms[] = {"xterm", "screen", "tmux-256color", "xterm-256color", "rxvt-unicode",
+                             "linux"};
+
+TEST_F(ConsoleAcceptanceTest, TmuxSendsTheSameKeyBytesUnderEveryTerm) {
+  for (const char* term : Terms) {
+    SCOPED_TRACE(term);
+    std::string out = dir_ + "/keys." + term;
+    e2e::TmuxSession t("/bin/sh", dir_,
+                       {"-c", "stty raw -echo; echo ready; exec cat > " + e2e::detail::ShellQuote(out)},
+                       {std::string("TERM=") + term});
+    ASSERT_TRUE(t.WaitForText("ready")) << t.Dump();
+    std::string expected;
+    for (const auto& k : TmuxKeys) {
+      t.Key(k.name);
+      expected += k.bytes;
+      ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
+        return e2e::detail::ReadWholeFile(out).size() >= expected.size();
+      })) << k.name;
+      EXPECT_EQ(e2e::detail::ReadWholeFile(out), expected) << "after " << k.name;
+      expected = e2e::detail::ReadWholeFile(out);
+    }
+    // A UTF-8 letter arrives as its two bytes.
+    t.Type("\xc3\xa4");
+    expected += "\xc3\xa4";
+    ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
+      return e2e::detail::ReadWholeFile(out).size() >= expected.size();
+    }));
+    EXPECT_EQ(e2e::detail::ReadWholeFile(out), expected);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every leave key of the journal form, under every TERM: where the cursor goes, what beeps.
+
+struct FormStep {
+  const char* key;  // tmux key name
+  Pos cursor;       // where the cursor is afterwards
+  int bells;        // bells this key gives
+};
+
+const FormStep LeaveKeySteps[] = {
+    // The date field offers neither Previous nor Up.
+    {"Up", {5, 7}, 1},
+    {"BTab", {5, 7}, 1},
+    {"C-Left", {5, 7}, 1},
+    {"Left", {5, 7}, 1},
+    {"F5", {5, 7}, 1},
+    {"F7", {5, 7}, 1},
+    // Extended keys the editor does not know beep everywhere.
+    {"Home", {5, 7}, 1},
+    {"F1", {5, 7}, 1},
+    {"F2", {5, 7}, 1},
+    {"PPage", {5, 7}, 1},
+    {"F11", {5, 7}, 1},
+    {"C-Home", {5, 7}, 1},
+    // Keys with modifiers are one unknown key each, swallowed whole (no digit of them typed).
+    {"S-F1", {5, 7}, 1},
+    {"C-F10", {5, 7}, 1},
+    {"M-Left", {5, 7}, 1},
+    {"S-Up", {5, 7}, 1},
+    {"C-DC", {5, 7}, 1},
+    {"C-IC", {5, 7}, 1},
+    {"S-End", {5, 7}, 1},
+    {"C-S-Right", {5, 7}, 1},
+    {"C-Space", {5, 7}, 1},  // a NUL byte
+    // Enter, Next, End and Down from the date all lead to line 1; back with each Previous/Up.
+    {"Enter", {6, 10}, 0},
+    {"BTab", {5, 7}, 0},
+    {"Tab", {6, 10}, 0},
+    {"C-Left", {5, 7}, 0},
+    {"C-Right", {6, 10}, 0},
+    {"Up", {5, 7}, 0},
+    {"Down", {6, 10}, 0},
+    {"F7", {5, 7}, 0},
+    {"F9", {6, 10}, 0},
+    {"Left", {5, 7}, 0},
+    {"End", {6, 10}, 0},
+    {"F5", {5, 7}, 0},
+    {"F8", {6, 10}, 0},
+    {"BTab", {5, 7}, 0},
+    {"C-j", {6, 10}, 0},  // LF is Enter too
+    {"BTab", {5, 7}, 0},
+    {"KPEnter", {6, 10}, 0},
+    // Along line 1: account, side (one cell: Right leaves), amount, number.
+    {"Tab", {6, 34}, 0},
+    {"Right", {6, 41}, 0},
+    {"F5", {6, 34}, 0},
+    {"F6", {6, 41}, 0},
+    {"Tab", {6, 58}, 0},
+    {"Right", {6, 59}, 0},
+    {"F6", {6, 60}, 0},
+    {"Left", {6, 59}, 0},
+    {"Right", {6, 60}, 0},
+    {"Right", {6, 61}, 0},
+    {"Right", {7, 10}, 0},
+    // Down from line 2 reveals line 3; End goes to comment 1; Up and Previous from there go
+    // to the last line shown.
+    {"Down", {8, 10}, 0},
+    {"F8", {21, 10}, 0},
+    {"Up", {8, 10}, 0},
+    {"End", {21, 10}, 0},
+    {"BTab", {8, 58}, 0},
+    // Finish with a blank date: the message, and back on the date field.
+    {"F10", {5, 7}, 0},
+    {"Tab", {6, 10}, 0},
+    {"C-End", {5, 7}, 0},
+};
+
+TEST_F(ConsoleAcceptanceTest, EveryLeaveKeyOfTheJournalFormUnderEveryTerm) {
+  for (const char* term : Terms) {
+    SCOPED_TRACE(term);
+    auto& t = Start(term);
+    ToJournalForm();
+    if (HasFatalFailure()) return;
+    std::size_t bells = Bells();
+    for (const auto& step : LeaveKeySteps) {
+      SCOPED_TRACE(step.key);
+      t.Key(step.key);
+      bells += static_cast<std::size_t>(step.bells);
+      ASSERT_TRUE(WaitForBells(bells)) << "bells " << Bells() << " want " << bells;
+      ASSERT_TRUE(WaitForCursor(step.cursor))
+          << "cursor " << t.Cursor().first << "," << t.Cursor().second << "\n" << t.Dump();
+    }
+    EXPECT_EQ(t.Row(5), "DATE:" + std::string(75, ' ')) << t.Dump();
+    EXPECT_EQ(t.Row(8).substr(0, 33), "ACCOUNT:        DEBIT OR CREDIT: ") << t.Dump();
+    EXPECT_EQ(t.Row(9), std::string(80, ' ')) << t.Dump();
+    EXPECT_EQ(t.Row(4), "ERROR - INVALID DATE" + std::string(60, ' ')) << t.Dump();
+    // Esc leaves the form for the journal menu; Ctrl-C there ends the program.
+    t.Key("Escape");
+    ASSERT_TRUE(t.WaitForRow(2, "  INSERT (I)    MODIFY (M): ")) << t.Dump();
+    ASSERT_TRUE(WaitForCursor({2, 29})) << t.Dump();
+    t.Key("C-c");
+    ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+    ASSERT_TRUE(WaitForRawText("** BREAK **"));
+    EXPECT_EQ(Bells(), bells) << "no bell beyond the refused keys";
+    EXPECT_EQ(t.Row(2).substr(0, 12), "** BREAK ** ") << t.Dump();
+    EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
+    t_.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing inside a field: overtype, insert with its cursor shape, Backspace, Del, refused keys.
+
+TEST_F(ConsoleAcceptanceTest, EditingTheAccountFieldKeyForKey) {
+  auto& t = Start();
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  t.Key("Tab");
+  ASSERT_TRUE(WaitForCursor({6, 10})) << t.Dump();
+  auto box = [&]() { return t.Row(6).substr(9, 4); };
+  struct Step {
+    const char* keys;  // a tmux key name, or text to type when it starts with '='
+    const char* field;
+    Pos cursor;
+    int bells;
+    const char* shape;  // the last cursor shape written so far, or nullptr for no check
+  };
+  const Step steps[] = {
+      {"=abcd", "abcd", {6, 13}, 0, nullptr},  // typing stops on the last cell
+      {"=e", "abce", {6, 13}, 0, nullptr},     // and replaces the last character there
+      {"Left", "abce", {6, 12}, 0, nullptr},
+      {"Left", "abce", {6, 11}, 0, nullptr},
+      {"IC", "abce", {6, 11}, 0, "\x1b[2 q"},     // insert: block cursor
+      {"=X", "aXbc", {6, 12}, 0, "\x1b[2 q"},     // the last character is lost
+      {"=Y", "aXYb", {6, 13}, 0, "\x1b[2 q"},
+      {"=Z", "aXYZ", {6, 13}, 0, "\x1b[2 q"},     // on the last cell it replaces, stays
+      {"Left", "aXYZ", {6, 12}, 0, "\x1b[4 q"},   // a move switches insert off
+      {"BSpace", "aYZ ", {6, 11}, 0, nullptr},    // Backspace on cell 3
+      {"Left", "aYZ ", {6, 10}, 0, nullptr},
+      {"BSpace", "YZ  ", {6, 10}, 0, nullptr},    // Backspace on cell 1 deletes there
+      {"=AB", "AB  ", {6, 12}, 0, nullptr},       // overtype again
+      {"F3", "AB  ", {6, 12}, 0, "\x1b[2 q"},     // F3 is Ins
+      {"=Z", "ABZ ", {6, 13}, 0, "\x1b[2 q"},
+      {"Left", "ABZ ", {6, 12}, 0, "\x1b[4 q"},
+      {"F3", "ABZ ", {6, 12}, 0, "\x1b[2 q"},
+      {"C-h", "AZ  ", {6, 11}, 0, "\x1b[4 q"},    // 0x08 is Backspace too, insert off
+      {"DC", "A   ", {6, 11}, 0, nullptr},
+      {"=9", "A9  ", {6, 12}, 0, nullptr},
+      {"F5", "A9  ", {6, 11}, 0, nullptr},
+      {"F4", "A   ", {6, 11}, 0, nullptr},        // F4 is Del
+      {"=-", "A   ", {6, 11}, 1, nullptr},        // refused characters beep
+      {"=@", "A   ", {6, 11}, 1, nullptr},
+      {"=.", "A   ", {6, 11}, 1, nullptr},
+      {"=\xc3\xa4", "A   ", {6, 11}, 1, nullptr},          // one UTF-8 letter: one beep
+      {"=\xe2\x82\xac", "A   ", {6, 11}, 1, nullptr},      // three bytes: one beep
+      {"=\xf0\x9f\x98\x80", "A   ", {6, 11}, 1, nullptr},  // four bytes: one beep
+      {"F1", "A   ", {6, 11}, 1, nullptr},
+      {"=b", "Ab  ", {6, 12}, 0, nullptr},
+      {"F6", "Ab  ", {6, 13}, 0, nullptr},
+      {"F6", "Ab  ", {6, 34}, 0, nullptr},        // Right on the last cell: the side field
+  };
+  std::size_t bells = Bells();
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.keys);
+    if (s.keys[0] == '=') {
+      t.Type(s.keys + 1);
+    } else {
+      t.Key(s.keys);
+    }
+    bells += static_cast<std::size_t>(s.bells);
+    ASSERT_TRUE(WaitForBells(bells)) << "bells " << Bells() << " want " << bells;
+    ASSERT_TRUE(WaitForCursor(s.cursor))
+        << "cursor " << t.Cursor().first << "," << t.Cursor().second << "\n" << t.Dump();
+    ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>& rows) {
+      return rows[5].substr(9, 4) == s.field;
+    })) << "[" << box() << "] want [" << s.field << "]";
+    if (s.shape) {
+      EXPECT_TRUE(WaitForShape(s.shape)) << "shape " << LastCursorShape(Raw());
+    }
+  }
+  // The field stays in reverse video; the account is shown in capitals once left.
+  EXPECT_EQ(Roles(6).substr(9, 4), "RRRR");
+  // The side field takes C and D in either case and nothing else.
+  t.Type("x");
+  ASSERT_TRUE(WaitForBells(++bells));
+  t.Type("d");
+  ASSERT_TRUE(t.WaitUntil([](const std::vector<std::string>& rows) { return rows[5][33] == 'd'; }))
+      << t.Dump();
+  EXPECT_EQ(t.Cursor(), (Pos{6, 34}));
+  t.Key("C-c");
+  ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+  ASSERT_TRUE(WaitForRawText("** BREAK **"));
+  EXPECT_EQ(Bells(), bells);
+}
+
+TEST_F(ConsoleAcceptanceTest, EscFollowedAtOnceByALetterIsEscThenTheLetter) {
+  auto& t = Start();
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  t.Type("12");
+  ASSERT_TRUE(WaitForCursor({5, 9})) << t.Dump();
+  // One send-keys call: the two keys reach the program together.
+  t.Command({"send-keys", "-t", "main", "Escape", "i"});
+  ASSERT_TRUE(t.WaitUntil([](const std::vector<std::string>& rows) {
+    return rows[1].rfind("  INSERT (I)    MODIFY (M): i", 0) == 0;
+  })) << t.Dump();
+  ASSERT_TRUE(WaitForCursor({2, 30})) << t.Dump();
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(5, "DATE:          ")) << t.Dump();
+  ASSERT_TRUE(WaitForCursor({5, 7})) << t.Dump();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The colours of the form, the message line and the menu bars.
+
+TEST_F(ConsoleAcceptanceTest, FormAndMessageColours) {
+  auto& t = Start();
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  t.Key("F10");
+  ASSERT_TRUE(t.WaitForRow(4, "ERROR - INVALID DATE")) << t.Dump();
+  ASSERT_TRUE(WaitForCursor({5, 7})) << t.Dump();
+  // Row 1: the main bar with JOURNAL ENTRIES (J) highlighted and the letter after it.
+  std::string row1 = std::string(31, 'N') + std::string(19, 'R') + std::string(25, 'N') + "R";
+  EXPECT_EQ(Roles(1).substr(0, row1.size()), row1) << t.Row(1);
+  EXPECT_EQ(t.Row(1).substr(0, 76),
+            "KORVAT1 v1.20        MAIN MENU-JOURNAL ENTRIES (J)    UPDATE ACCOUNTS (U): J");
+  std::string row2 = "NN" + std::string(10, 'R') + std::string(16, 'N') + "R";
+  EXPECT_EQ(Roles(2).substr(0, row2.size()), row2) << t.Row(2);
+  EXPECT_EQ(Roles(4).substr(0, 20), std::string(20, 'B'));
+  EXPECT_EQ(Roles(5).substr(0, 14), "NNNNNNRRRRRRRR");
+  std::string line = std::string(9, 'N') + "RRRR" + std::string(20, 'N') + "R" +
+                     std::string(6, 'N') + std::string(11, 'R') + std::string(6, 'N') + "RRRR";
+  EXPECT_EQ(Roles(6).substr(0, line.size()), line);
+  EXPECT_EQ(Roles(7).substr(0, line.size()), line);
+  EXPECT_EQ(Roles(21).substr(0, 39), std::string(9, 'N') + std::string(30, 'R'));
+  EXPECT_TRUE(CursorVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The one-key choice of the main menu.
+
+TEST_F(ConsoleAcceptanceTest, MainMenuChoiceEchoTakeBackAndBeeps) {
+  auto& t = Start();
+  ToMainMenu();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Roles(1).substr(0, MainCell), std::string(MainCell - 1, 'N') + "R");
+  auto cell = [&]() { return t.Row(1)[MainCell - 1]; };
+  struct Step {
+    const char* keys;  // tmux key name, or text to type after '='
+    char cell;
+    int col;
+    int bells;
+  };
+  const Step steps[] = {
+      {"=x", ' ', MainCell, 1},             // not offered
+      {"F1", ' ', MainCell, 1},             // extended keys never are
+      {"Enter", ' ', MainCell, 1},          // no default here
+      {"Left", ' ', MainCell, 1},           // nothing to take back yet
+      {"=\xc3\xa4", ' ', MainCell, 1},      // a UTF-8 letter: one beep
+      {"=j", 'j', MainCell + 1, 0},         // echoed as typed
+      {"=u", 'j', MainCell + 1, 1},         // a second letter beeps, the first stays
+      {"F10", 'j', MainCell + 1, 1},
+      {"Up", 'j', MainCell + 1, 1},
+      {"=\xc3\xa4", 'j', MainCell + 1, 1},
+      {"BSpace", ' ', MainCell, 0},         // taken back
+      {"=u", 'u', MainCell + 1, 0},
+      {"Left", ' ', MainCell, 0},           // Left takes back too
+      {"=U", 'U', MainCell + 1, 0},
+  };
+  std::size_t bells = Bells();
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.keys);
+    if (s.keys[0] == '=') {
+      t.Type(s.keys + 1);
+    } else {
+      t.Key(s.keys);
+    }
+    bells += static_cast<std::size_t>(s.bells);
+    ASSERT_TRUE(WaitForBells(bells)) << "bells " << Bells() << " want " << bells;
+    ASSERT_TRUE(WaitForCursor({1, s.col}))
+        << "cursor " << t.Cursor().first << "," << t.Cursor().second << "\n" << t.Dump();
+    ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) { return cell() == s.cell; }))
+        << "cell [" << cell() << "]";
+    EXPECT_EQ(Roles(1)[MainCell - 1], 'R');
+  }
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitForRow(2, "  ADD (A)    MODIFY (M)    LIST (L): ")) << t.Dump();
+  EXPECT_EQ(t.Row(1).substr(0, 76),
+            "KORVAT1 v1.20        MAIN MENU-JOURNAL ENTRIES (J)    UPDATE ACCOUNTS (U): U");
+  std::string row1 = std::string(54, 'N') + std::string(19, 'R') + "NN" + "R";
+  EXPECT_EQ(Roles(1).substr(0, row1.size()), row1) << t.Row(1);
+  ASSERT_TRUE(WaitForCursor({2, 38})) << t.Dump();
+  // Esc on the accounts menu: the main menu again; Esc there after a letter ends the program
+  // on a cleared screen without a word.
+  t.Key("Escape");
+  ASSERT_TRUE(t.WaitForRow(1, MainPrompt + " ")) << t.Dump();
+  ASSERT_TRUE(WaitForCursor({1, MainCell})) << t.Dump();
+  t.Type("j");
+  ASSERT_TRUE(WaitForCursor({1, MainCell + 1})) << t.Dump();
+  t.Key("Escape");
+  ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(t.Row(r), std::string(80, ' ')) << r << t.Dump();
+  EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
+  EXPECT_TRUE(CursorVisible());
+  EXPECT_EQ(Bells(), bells);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ctrl-C from every kind of wait: "** BREAK **" on a cleared screen, the terminal as it was.
+
+TEST_F(ConsoleAcceptanceTest, CtrlCEndsWithBreakAndRestoresTheTerminal) {
+  struct Step {
+    const char* key;  // tmux key name, or text to type after '='
+    Pos cursor;       // where the cursor is once the key has been taken
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // after the main menu
+  };
+  const std::vector<Step> toForm = {
+      {"=j", {1, MainCell + 1}}, {"Enter", {2, 29}}, {"=i", {2, 30}}, {"Enter", {5, 7}}};
+  auto then = [](std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"main menu, first key", {}},
+      {"main menu, after the letter", {{"=j", {1, MainCell + 1}}}},
+      {"date field", toForm},
+      {"account field in insert mode", then(toForm, {{"F8", {6, 10}}, {"IC", {6, 10}}, {"=ab", {6, 12}}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& t = Start();
+    ToMainMenu();
+    if (HasFatalFailure()) return;
+    for (const auto& s : c.steps) {
+      if (s.key[0] == '=') {
+        t.Type(s.key + 1);
+      } else {
+        t.Key(s.key);
+      }
+      ASSERT_TRUE(WaitForCursor(s.cursor)) << s.key << "\n" << t.Dump();
+    }
+    t.Key("C-c");
+    ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+    ASSERT_TRUE(WaitForRawText("** BREAK **"));
+    EXPECT_EQ(t.Row(1), std::string(80, ' ')) << t.Dump();
+    EXPECT_EQ(t.Row(2), "** BREAK **" + std::string(69, ' ')) << t.Dump();
+    for (int r = 3; r <= 25; ++r) EXPECT_EQ(t.Row(r), std::string(80, ' ')) << r << t.Dump();
+    EXPECT_EQ(Roles(2).substr(0, 11), std::string(11, 'N'));
+    // The shell prompt comes below the text; the user's cursor shape and modes are back.
+    EXPECT_GE(t.Cursor().first, 3);
+    EXPECT_EQ(t.Cursor().second, 1);
+    EXPECT_TRUE(CursorVisible());
+    EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
+    std::string shape = LastCursorShape(Raw());
+    EXPECT_TRUE(shape.empty() || shape == "\x1b[0 q") << "left with cursor shape " << shape.substr(1);
+    t_.reset();
+  }
+}
+
+TEST_F(ConsoleAcceptanceTest, SigtermInInsertModeRestoresTheTerminal) {
+  auto& t = Start();
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  t.Key("IC");
+  ASSERT_TRUE(WaitForShape("\x1b[2 q"));
+  pid_t pid = t.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  auto status = t.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 128 + SIGTERM);
+  EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
+  EXPECT_TRUE(CursorVisible());
+  EXPECT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
+    return LastCursorShape(Raw()) == "\x1b[0 q";
+  })) << LastCursorShape(Raw()).substr(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A window smaller than 80 x 25: the program says so and waits; back at size, the screen as it
+// was, and typing goes on where it stopped.
+
+TEST_F(ConsoleAcceptanceTest, TooSmallWindowIsReportedAndTheScreenComesBack) {
+  auto& t = Start();
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  t.Type("12");
+  ASSERT_TRUE(WaitForCursor({5, 9})) << t.Dump();
+  auto before = t.Rows();
+  t.Resize(60, 20);
+  ASSERT_TRUE(t.WaitUntil([](const std::vector<std::string>& rows) {
+    for (const auto& r : rows) {
+      if (r.find("80") != std::string::npos && r.find("25") != std::string::npos) return true;
+    }
+    return false;
+  })) << t.Dump();
+  EXPECT_EQ(t.Row(5).find("DATE: 12"), std::string::npos) << t.Dump();
+  t.Resize(80, 25);
+  ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>& rows) { return rows == before; }))
+      << t.Dump();
+  ASSERT_TRUE(WaitForCursor({5, 9})) << t.Dump();
+  EXPECT_EQ(Roles(5).substr(0, 14), "NNNNNNRRRRRRRR");
+  t.Type("/");
+  ASSERT_TRUE(t.WaitForRow(5, "DATE: 12/     ")) << t.Dump();
+  ASSERT_TRUE(WaitForCursor({5, 10})) << t.Dump();
+}
+
+TEST_F(ConsoleAcceptanceTest, StartedInASmallWindowWaitsForTheRightSize) {
+  raw_ = dir_ + "/pane.out";
+  std::string go = dir_ + "/go";
+  t_ = std::make_unique<e2e::TmuxSession>(
+      "/bin/sh", dir_,
+      std::vector<std::string>{"-c", "while [ ! -e " + e2e::detail::ShellQuote(go) +
+                                         " ]; do sleep 0.02; done; exec " +
+                                         e2e::detail::ShellQuote(program_)});
+  auto& t = *t_;
+  t.Resize(80, 24);  // tmux's own default size
+  std::ofstream(go).put('\n');
+  ASSERT_TRUE(t.WaitForText("80")) << t.Dump();
+  EXPECT_FALSE(t.WaitForText("Press any key to continue...", 300)) << t.Dump();
+  t.Resize(80, 25);
+  ASSERT_TRUE(t.WaitForRow(23, "  Press any key to continue...")) << t.Dump();
+  EXPECT_EQ(t.Row(2), std::string(79, '*') + " ") << t.Dump();
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitForRow(1, MainPrompt)) << t.Dump();
+  ASSERT_TRUE(WaitForCursor({1, MainCell})) << t.Dump();
+}
+
+}  // namespace
