@@ -15,19 +15,6 @@ namespace {
 
 using console::ColorPair;
 
-void PrintReverse(console::Screen& screen, const std::string& text) {
-  screen.SetColor(ColorPair::Reverse);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
-}
-
-void PrintBrightAt(console::Screen& screen, int row, int col, const std::string& text) {
-  screen.Locate(row, col);
-  screen.SetColor(ColorPair::Bright);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
-}
-
 std::string LeftAligned(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
@@ -36,7 +23,7 @@ std::string LeftAligned(std::string text, std::size_t width) {
 int EditMessageRowField(console::Screen& screen, int col, std::string& text,
                         const console::CharClass& chars) {
   screen.Locate(console::MessageRow, col);
-  PrintReverse(screen, text);
+  console::PrintReverse(screen, text);
   screen.Locate(console::MessageRow, col);
   return console::EditField(screen, text, 1, chars);
 }
@@ -113,7 +100,7 @@ bool FindDate(console::Screen& screen, Korvat1State& state) {
       return false;
     date = shared::ParseDate(findDate);
     if (date.dateError == 0) break;
-    PrintBrightAt(screen, console::MessageRow, 35, "INVALID DATE          ");
+    console::PrintBrightAt(screen, console::MessageRow, 35, "INVALID DATE          ");
   }
   screen.Locate(console::MessageRow, 35);
   screen.Print(std::string(22, ' '));
@@ -167,17 +154,17 @@ JournalStep Browse(console::Screen& screen, Korvat1State& state) {
     screen.Print("DATE (D)   FORWARD (F)   BACKWARD (B)   CHANGE (C)");
     screen.Print(deletionsAllowed ? "   DELETE (X):" : ":");
     const int choiceColumn = screen.Col();
-    PrintReverse(screen, " ");
+    console::PrintReverse(screen, " ");
 
     bool isFirst = false;
     bool isLast = false;
     ShowEntry(screen, state, work.currentEntry, isFirst, isLast);
     if (isFirst && isLast)
-      PrintBrightAt(screen, console::MessageRow, 69, "ONLY ENTRY");
+      console::PrintBrightAt(screen, console::MessageRow, 69, "ONLY ENTRY");
     else if (isFirst)
-      PrintBrightAt(screen, console::MessageRow, 69, "FIRST ENTRY");
+      console::PrintBrightAt(screen, console::MessageRow, 69, "FIRST ENTRY");
     else if (isLast)
-      PrintBrightAt(screen, console::MessageRow, 69, "LAST ENTRY");
+      console::PrintBrightAt(screen, console::MessageRow, 69, "LAST ENTRY");
 
     screen.Locate(console::MessageRow, choiceColumn);
     screen.ShowCursor(true);
@@ -195,7 +182,7 @@ JournalStep Browse(console::Screen& screen, Korvat1State& state) {
         break;
       case 'C':
         screen.Locate(console::MessageRow, 41);
-        PrintReverse(screen, "CHANGE (C)");
+        console::PrintReverse(screen, "CHANGE (C)");
         return EditEntry(screen, state, FormPos{FormField::Date, 0});
       case 'X': {
         const shared::EntryHeaderRecord header =

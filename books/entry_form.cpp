@@ -11,12 +11,6 @@ namespace {
 
 using console::ColorPair;
 
-void PrintBox(console::Screen& screen, const std::string& text) {
-  screen.SetColor(ColorPair::Reverse);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
-}
-
 int FieldWidth(FormField field) {
   switch (field) {
     case FormField::Date: return 8;
@@ -159,7 +153,7 @@ void PaintDateRow(console::Screen& screen, const EntryForm& form) {
   screen.Locate(console::DateRow, 1);
   screen.SetColor(ColorPair::Normal);
   screen.Print("DATE: ");
-  PrintBox(screen, form.entryDate);
+  console::PrintReverse(screen, form.entryDate);
 }
 
 void PaintLineRow(console::Screen& screen, const EntryForm& form, int n) {
@@ -167,20 +161,20 @@ void PaintLineRow(console::Screen& screen, const EntryForm& form, int n) {
   screen.Locate(console::FirstLineRow + n - 1, 1);
   screen.SetColor(ColorPair::Normal);
   screen.Print("ACCOUNT: ");
-  PrintBox(screen, line.account);
+  console::PrintReverse(screen, line.account);
   screen.Print("   DEBIT OR CREDIT: ");
-  PrintBox(screen, line.side);
+  console::PrintReverse(screen, line.side);
   screen.Print("   $: ");
-  PrintBox(screen, line.amount);
+  console::PrintReverse(screen, line.amount);
   screen.Print("   #: ");
-  PrintBox(screen, line.number);
+  console::PrintReverse(screen, line.number);
 }
 
 void PaintCommentRow(console::Screen& screen, const EntryForm& form, int k) {
   screen.Locate(console::FirstCommentRow + k - 1, 1);
   screen.SetColor(ColorPair::Normal);
   screen.Print("COMMENT: ");
-  PrintBox(screen, form.Comment(k));
+  console::PrintReverse(screen, form.Comment(k));
 }
 
 JournalStep StartNewEntry(console::Screen& screen, Korvat1State& state) {
@@ -230,7 +224,7 @@ JournalStep EditEntry(console::Screen& screen, Korvat1State& state, FormPos pos)
     const int row = FieldRow(pos);
     const int col = FieldColumn(pos.field);
     screen.Locate(row, col);
-    PrintBox(screen, text);
+    console::PrintReverse(screen, text);
     screen.Locate(row, col);
     const int exitCode = console::EditField(screen, text, FieldMode(pos.field),
                                             FieldChars(pos.field));

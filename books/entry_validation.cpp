@@ -21,19 +21,6 @@ constexpr double LargestAmount = 9999999.99;
 // nearest 0.0001: it only absorbs the rounding of the sums.
 const double BalanceTolerance = static_cast<double>(0.0001f);
 
-void PrintReverse(console::Screen& screen, const std::string& text) {
-  screen.SetColor(ColorPair::Reverse);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
-}
-
-void PrintBrightAt(console::Screen& screen, int row, int col, const std::string& text) {
-  screen.Locate(row, col);
-  screen.SetColor(ColorPair::Bright);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
-}
-
 bool IsAllBlank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
 }
@@ -42,7 +29,7 @@ bool IsAllBlank(const std::string& text) {
 int EditMessageRowField(console::Screen& screen, int col, std::string& text, int mode,
                         const console::CharClass& chars) {
   screen.Locate(console::MessageRow, col);
-  PrintReverse(screen, text);
+  console::PrintReverse(screen, text);
   screen.Locate(console::MessageRow, col);
   return console::EditField(screen, text, mode, chars);
 }
@@ -65,16 +52,16 @@ MissingAnswer AskForMissingAccount(console::Screen& screen, Korvat1State& state,
                                    FormLine& line) {
   console::ClearRow(screen, console::MessageRow);
   screen.Print("ACCOUNT CODE ");
-  PrintReverse(screen, line.account);
+  console::PrintReverse(screen, line.account);
   console::ChoiceResult answer = console::ShowChoicePrompt(
       screen, " DOES NOT EXIST PRESS N IF NEW OR PRESS C TO CORRECT: ", "CNcn");
   if (answer.Escaped()) return MissingAnswer::Abandon;
   if (answer.choice == 'C') return MissingAnswer::Correct;
 
   console::ClearRow(screen, console::MessageRow);
-  PrintReverse(screen, line.account);
+  console::PrintReverse(screen, line.account);
   screen.Print(" TYPE: ");
-  PrintReverse(screen, "  ");
+  console::PrintReverse(screen, "  ");
   screen.Print(" CA NA CL NL OE RV EX");
   std::string type = "  ";
   for (;;) {
@@ -83,19 +70,19 @@ MissingAnswer AskForMissingAccount(console::Screen& screen, Korvat1State& state,
     console::UpperCaseText(type);
     if (type == "CN") {
       screen.Beep();
-      PrintBrightAt(screen, console::MessageRow, 41, "FOR TYPE CN GOTO UPDATE ACCOUNTS");
+      console::PrintBrightAt(screen, console::MessageRow, 41, "FOR TYPE CN GOTO UPDATE ACCOUNTS");
     } else if (!shared::IsAccountType(type)) {
       screen.Beep();
-      PrintBrightAt(screen, console::MessageRow, 41, "INVALID TYPE" + std::string(22, ' '));
+      console::PrintBrightAt(screen, console::MessageRow, 41, "INVALID TYPE" + std::string(22, ' '));
     } else {
       break;
     }
   }
 
   console::ClearRow(screen, console::MessageRow);
-  PrintReverse(screen, line.account);
+  console::PrintReverse(screen, line.account);
   screen.Print("  ");
-  PrintReverse(screen, type);
+  console::PrintReverse(screen, type);
   screen.Print("  DESCRIPTION:");
   std::string description(30, ' ');
   for (;;) {

@@ -79,15 +79,9 @@ JournalStep StoreSeries(Korvat1State& state, bool monthly, shared::DateValue fro
   return AfterStoring(state);
 }
 
-void PrintReverse(console::Screen& screen, const std::string& text) {
-  screen.SetColor(ColorPair::Reverse);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
-}
-
 int EditDateBox(console::Screen& screen, int col, std::string& text, int mode) {
   screen.Locate(console::MessageRow, col);
-  PrintReverse(screen, text);
+  console::PrintReverse(screen, text);
   screen.Locate(console::MessageRow, col);
   return console::EditField(screen, text, mode, console::DateChars);
 }
@@ -105,9 +99,9 @@ JournalStep SeriesDialogue(console::Screen& screen, Korvat1State& state, bool mo
   std::string seriesTo(8, ' ');
   console::ClearRow(screen, console::MessageRow);
   screen.Print(monthly ? "MONTHLY ENTRY FROM " : "WEEKLY ENTRY FROM  ");
-  PrintReverse(screen, seriesFrom);
+  console::PrintReverse(screen, seriesFrom);
   screen.Print(" TO ");
-  PrintReverse(screen, seriesTo);
+  console::PrintReverse(screen, seriesTo);
 
   for (;;) {
     if (EditDateBox(screen, 20, seriesFrom, 1) == console::ExitEscape) return JournalStep::Menu;
@@ -156,7 +150,7 @@ void ReverseEntry(console::Screen& screen, EntryForm& form) {
       continue;
     }
     screen.Locate(console::FirstLineRow + n - 1, 34);
-    PrintReverse(screen, line.side);
+    console::PrintReverse(screen, line.side);
   }
   screen.SetColor(ColorPair::Normal);
   screen.Locate(row, col);

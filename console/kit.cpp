@@ -104,4 +104,17 @@ void NoticeScreen(Screen& screen) {
   WaitForAnyKey(screen);
 }
 
+void PrintReverse(Screen& screen, const std::string& text) {
+  screen.SetColor(ColorPair::Reverse);
+  screen.Print(text);
+  screen.SetColor(ColorPair::Normal);
+}
+
+void PrintBrightAt(Screen& screen, int row, int col, const std::string& text) {
+  screen.Locate(row, col);
+  screen.SetColor(ColorPair::Bright);
+  screen.Print(text);
+  screen.SetColor(ColorPair::Normal);
+}
+
 }  // namespace console

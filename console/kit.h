@@ -36,6 +36,10 @@ void ShowMessageNormal(Screen& screen, const std::string& text);
 // 79 blanks at column 1 of a row, printed in the normal colours; cursor to column 1 of it.
 void ClearRow(Screen& screen, int row);
 
+// Prints at the cursor in the reverse (or bright) colours, then returns to the normal ones.
+void PrintReverse(Screen& screen, const std::string& text);
+void PrintBrightAt(Screen& screen, int row, int col, const std::string& text);
+
 // Waits for a key and takes it (any key, Ctrl-C included).
 Key WaitForAnyKey(Screen& screen);
 // Reads and discards up to 100 waiting keys.
