@@ -22,41 +22,12 @@ const char* const Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".";
-  bool haveDir = false;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
-      if (haveDir) {
-        std::fprintf(stderr, "korvat-check: only one directory may be given\n%s", Usage);
-        return tools::ExitUsage;
-      }
-      dir = arg;
-      haveDir = true;
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help") {
-      std::fputs(Usage, stdout);
-      return tools::ExitOk;
-    }
-    if (arg == "--version") {
-      std::printf("korvat-check %s\n", tools::ToolVersion);
-      return tools::ExitOk;
-    }
-    std::fprintf(stderr, "korvat-check: unknown option %s\n%s", arg.c_str(), Usage);
-    return tools::ExitUsage;
-  }
-  if (!tools::IsDirectory(dir)) {
-    std::fprintf(stderr, "korvat-check: %s: not a directory\n", dir.c_str());
-    return tools::ExitUsage;
-  }
+  tools::ToolArgs args;
+  if (int status = tools::ParseToolArgs(argc, argv, "korvat-check", Usage, {}, args);
+      status >= 0)
+    return status;
   try {
-    const tools::CheckReport report = tools::CheckBooks(dir);
+    const tools::CheckReport report = tools::CheckBooks(args.dir);
     for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
     std::printf("%s\n", tools::CheckSummary(report).c_str());
     return report.problems.empty() ? tools::ExitOk : tools::ExitProblems;

@@ -23,50 +23,19 @@ const char* const Usage =
     "Exit status: 0 written, 1 the books are damaged, 2 usage or file error.\n";
 
 int UsageError(const std::string& text) {
-  std::fprintf(stderr, "korvat-export: %s\n%s", text.c_str(), Usage);
-  return tools::ExitUsage;
+  return tools::UsageError("korvat-export", Usage, text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   tools::ExportOptions options;
-  std::string dir = ".";
-  bool haveDir = false;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
-      if (haveDir) return UsageError("only one directory may be given");
-      dir = arg;
-      haveDir = true;
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help") {
-      std::fputs(Usage, stdout);
-      return tools::ExitOk;
-    }
-    if (arg == "--version") {
-      std::printf("korvat-export %s\n", tools::ToolVersion);
-      return tools::ExitOk;
-    }
-    // --format X and --format=X alike.
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (auto eq = arg.find('='); eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    if (name != "--format" && name != "--century") return UsageError("unknown option " + arg);
-    if (!inlineValue) {
-      if (i + 1 >= argc) return UsageError(name + " needs a value");
-      value = argv[++i];
-    }
+  tools::ToolArgs args;
+  if (int status =
+          tools::ParseToolArgs(argc, argv, "korvat-export", Usage, {"--format", "--century"}, args);
+      status >= 0)
+    return status;
+  for (const auto& [name, value] : args.values) {
     if (name == "--format") {
       if (value == "hledger") {
         options.format = tools::ExportFormat::Hledger;
@@ -85,13 +54,9 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (!tools::IsDirectory(dir)) {
-    std::fprintf(stderr, "korvat-export: %s: not a directory\n", dir.c_str());
-    return tools::ExitUsage;
-  }
   std::string text;
   try {
-    text = tools::ExportBooksText(dir, options);
+    text = tools::ExportBooksText(args.dir, options);
   } catch (const tools::ExportError& error) {
     std::fprintf(stderr, "korvat-export: %s (korvat-check lists every problem)\n",
                  error.what());

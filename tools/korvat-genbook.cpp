@@ -25,8 +25,7 @@ const char* const Usage =
     "Exit status: 0 written, 2 usage or file error.\n";
 
 int UsageError(const std::string& text) {
-  std::fprintf(stderr, "korvat-genbook: %s\n%s", text.c_str(), Usage);
-  return tools::ExitUsage;
+  return tools::UsageError("korvat-genbook", Usage, text);
 }
 
 bool ParseNumber(const std::string& text, long long low, long long high, long long& value) {
@@ -43,41 +42,14 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 
 int main(int argc, char** argv) {
   tools::GenbookOptions options;
-  bool haveAccounts = false, haveEntries = false, haveDir = false, optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
-      if (haveDir) return UsageError("only one directory may be given");
-      options.dir = arg;
-      haveDir = true;
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "--help") {
-      std::fputs(Usage, stdout);
-      return tools::ExitOk;
-    }
-    if (arg == "--version") {
-      std::printf("korvat-genbook %s\n", tools::ToolVersion);
-      return tools::ExitOk;
-    }
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (auto eq = arg.find('='); eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    if (name != "--accounts" && name != "--entries" && name != "--seed") {
-      return UsageError("unknown option " + arg);
-    }
-    if (!inlineValue) {
-      if (i + 1 >= argc) return UsageError(name + " needs a value");
-      value = argv[++i];
-    }
+  tools::ToolArgs args;
+  if (int status = tools::ParseToolArgs(argc, argv, "korvat-genbook", Usage,
+                                        {"--accounts", "--entries", "--seed"}, args);
+      status >= 0)
+    return status;
+  options.dir = args.dir;
+  bool haveAccounts = false, haveEntries = false;
+  for (const auto& [name, value] : args.values) {
     long long number = 0;
     if (name == "--accounts") {
       if (!ParseNumber(value, 1, tools::MaxGeneratedAccounts, number)) {
@@ -99,10 +71,6 @@ int main(int argc, char** argv) {
     }
   }
   if (!haveAccounts || !haveEntries) return UsageError("--accounts and --entries are required");
-  if (!tools::IsDirectory(options.dir)) {
-    std::fprintf(stderr, "korvat-genbook: %s: not a directory\n", options.dir.c_str());
-    return tools::ExitUsage;
-  }
   try {
     const tools::GenbookResult result = tools::GenerateBook(options);
     if (result.journalFull) {

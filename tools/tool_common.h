@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 
@@ -71,6 +73,67 @@ inline bool IsValidStoredDate(double stored) {
 inline bool IsDirectory(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// "PROGRAM: text" and the usage text on standard error; the usage status.
+inline int UsageError(const char* program, const char* usage, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n%s", program, text.c_str(), usage);
+  return ExitUsage;
+}
+
+// The command line of a tool: options, then at most one directory.
+struct ToolArgs {
+  std::string dir = ".";
+  std::map<std::string, std::string> values;  // the options that take a value, as given
+};
+
+// Reads [OPTIONS] [DIR]. --help and --version are answered here; each option named in
+// `valueOptions` takes a value, as "--name value" or "--name=value"; "--" ends the options.
+// Returns -1 when the program goes on with `args`, otherwise the status to exit with.
+inline int ParseToolArgs(int argc, char** argv, const char* program, const char* usage,
+                         std::initializer_list<const char*> valueOptions, ToolArgs& args) {
+  bool haveDir = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-') {
+      if (haveDir) return UsageError(program, usage, "only one directory may be given");
+      args.dir = arg;
+      haveDir = true;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (arg == "--help") {
+      std::fputs(usage, stdout);
+      return ExitOk;
+    }
+    if (arg == "--version") {
+      std::printf("%s %s\n", program, ToolVersion);
+      return ExitOk;
+    }
+    std::string name = arg, value;
+    const auto eq = arg.find('=');
+    if (eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    bool known = false;
+    for (const char* option : valueOptions) known = known || name == option;
+    if (!known) return UsageError(program, usage, "unknown option " + arg);
+    if (eq == std::string::npos) {
+      if (i + 1 >= argc) return UsageError(program, usage, name + " needs a value");
+      value = argv[++i];
+    }
+    args.values[name] = value;
+  }
+  if (!IsDirectory(args.dir)) {
+    std::fprintf(stderr, "%s: %s: not a directory\n", program, args.dir.c_str());
+    return ExitUsage;
+  }
+  return -1;
 }
 
 }  // namespace tools
