@@ -63,15 +63,7 @@ void PartHeading(BalancePrint& p) {
 }
 
 void PageHeader(BalancePrint& p) {
-  WritePageStart(p.out);
-  p.out.WriteLine("");
-  p.out.WriteLine("");
-  if (p.pageNumber > 1) {
-    p.out.WriteLine(PrintRow{}.At(65, "PAGE " + shared::ListNumber(p.pageNumber)).text);
-  } else {
-    p.out.WriteLine("");
-  }
-  p.out.WriteLine("    " + p.state.params.reportTitle);
+  WriteStatementPageTop(p.out, p.pageNumber, p.state.params.reportTitle);
   p.out.WriteLine(std::string(26, ' ') + "BALANCE SHEET AS OF " + p.state.params.endText);
   p.out.WriteLine("");
   PartHeading(p);

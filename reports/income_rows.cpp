@@ -16,6 +16,18 @@ PrintRow& PrintRow::Number(int col, double value, int digitsBefore) {
 
 void WritePageStart(shared::PrintFile& out) { out.WriteLine("\f"); }
 
+void WriteStatementPageTop(shared::PrintFile& out, int pageNumber, const std::string& title) {
+  WritePageStart(out);
+  out.WriteLine("");
+  out.WriteLine("");
+  if (pageNumber > 1) {
+    out.WriteLine(PrintRow{}.At(65, "PAGE " + shared::ListNumber(pageNumber)).text);
+  } else {
+    out.WriteLine("");
+  }
+  out.WriteLine("    " + title);
+}
+
 int CheckedAccountLink(const shared::AccountsFile& accounts, int link, int lastRecord) {
   if (link < 2 || link > lastRecord) {
     shared::ThrowFileError(accounts.Name(),

@@ -25,6 +25,9 @@ struct PrintRow {
 
 // A form feed on a line of its own: the start of a page.
 void WritePageStart(shared::PrintFile& out);
+// The top of a statement page: the form feed, two empty lines, "PAGE " and the number at
+// column 65 from the second page on (an empty line on the first), four blanks and the title.
+void WriteStatementPageTop(shared::PrintFile& out, int pageNumber, const std::string& title);
 
 // The record number an account link names, checked against the accounts 2..lastRecord; a link
 // outside them is a damaged ACCOUNTS.DAT.

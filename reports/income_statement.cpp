@@ -37,15 +37,7 @@ void SectionTitleRow(IncomePrint& p) {
 }
 
 void PageHeader(IncomePrint& p) {
-  WritePageStart(p.out);
-  p.out.WriteLine("");
-  p.out.WriteLine("");
-  if (p.pageNumber > 1) {
-    p.out.WriteLine(PrintRow{}.At(65, "PAGE " + shared::ListNumber(p.pageNumber)).text);
-  } else {
-    p.out.WriteLine("");
-  }
-  p.out.WriteLine("    " + p.state.params.reportTitle);
+  WriteStatementPageTop(p.out, p.pageNumber, p.state.params.reportTitle);
   p.out.WriteLine(std::string(19, ' ') + "INCOME STATEMENT FOR " + p.fromText + " TO " +
                   p.state.params.endText);
   p.out.WriteLine("");
