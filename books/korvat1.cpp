@@ -74,6 +74,14 @@ void RestartToMainMenu(Screen& screen, Korvat1State& state) {
   state.journalWork.currentEntry = header.lastEntry != 0 ? header.lastEntry : 2;
   if (header.lastEntry != 0) state.deletionPolicy = header.deletionPolicy;
   if (header.lastRecord == 0) {
+    // A journal just created holds at most its header and the empty-journal marker. More than
+    // that is a journal whose header was damaged: creating one over it would lose its entries.
+    const int records = state.journal.File().RecordCount();
+    if (records > 2) {
+      shared::ThrowFileError(state.journal.Name(),
+                             "damaged file: the header counts no records, but the file holds " +
+                                 std::to_string(records) + " records; it is left as it is");
+    }
     state.deletionPolicy = JournalCreationDialog(screen);
     state.journal.InitialiseEmpty(state.deletionPolicy);
   }

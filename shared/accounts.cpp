@@ -114,6 +114,13 @@ void AccountsFile::WriteAccount(int record, const AccountRecord& account) {
 bool AccountsFile::InitialiseIfNew() {
   AccountsHeader header = ReadHeader();
   if (header.lastRecord != 0) return false;
+  // A new file holds at most the two records an interrupted initialisation wrote. More than
+  // that is a chart whose header was damaged: initialising would overwrite its first account.
+  if (file_.RecordCount() > 2) {
+    ThrowFileError(Name(), "damaged file: the header counts no accounts, but the file holds " +
+                               std::to_string(file_.RecordCount()) +
+                               " records; it is left as it is");
+  }
   AccountRecord rete;
   rete.code = "RETE";
   rete.type = "OE";

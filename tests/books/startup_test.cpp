@@ -234,4 +234,36 @@ TEST(Startup, FileErrorIsShownOnRowOneWithStatusOne) {
   EXPECT_EQ(screen.RowText(3), Padded(""));
 }
 
+// A file whose header counts nothing but that holds more than a new file's two records was
+// damaged, not just created: it is refused and left byte for byte, never initialised over.
+TEST(Startup, DamagedHeaderIsRefusedAndTheFileKept) {
+  const std::string entries = Words({0, 0, 0, 0, 0, 0, 0, 0, 1}) + std::string(18 * 3, 'x');
+  const std::string chart = Words({0, 0, 0, 0, 0, 0, 0, 0, 0}) + std::string(28 + 46 * 2, 'y');
+  for (const char* file : {"ACCOUNTS.DAT", "JOURNAL.DAT"}) {
+    SCOPED_TRACE(file);
+    TempDir dir;
+    const bool accounts = std::string(file) == "ACCOUNTS.DAT";
+    const std::string damaged = accounts ? chart : entries;
+    {
+      FILE* f = fopen(file, "wb");
+      ASSERT_NE(f, nullptr);
+      fwrite(damaged.data(), 1, damaged.size(), f);
+      fclose(f);
+    }
+    if (!accounts) {
+      FILE* f = fopen("ACCOUNTS.DAT", "wb");
+      const std::string sound = ExpectedNewAccountsFile();
+      fwrite(sound.data(), 1, sound.size(), f);
+      fclose(f);
+    }
+    TestConsole con;
+    con.Type(" ");
+    Screen screen(con);
+    EXPECT_EQ(account_tests::RunToEnd(con, screen), 1);
+    EXPECT_NE(screen.RowText(1).find(std::string(file) + ": damaged file"), std::string::npos)
+        << screen.RowText(1);
+    EXPECT_EQ(FileBytes(file), damaged);
+  }
+}
+
 }  // namespace
