@@ -11,7 +11,6 @@ namespace books {
 
 namespace {
 
-using console::ColorPair;
 using console::Screen;
 
 const std::string NoMessage(79, ' ');
@@ -54,9 +53,7 @@ AccountField PreviousField(AccountField field) {
 
 void PrintInput(Screen& screen, int row, int col, const std::string& text) {
   screen.Locate(row, col);
-  screen.SetColor(ColorPair::Reverse);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
+  console::PrintReverse(screen, text);
 }
 
 void DrawAccountForm(Screen& screen, Korvat1State& state, FormMode mode) {
@@ -76,10 +73,9 @@ void DrawAccountForm(Screen& screen, Korvat1State& state, FormMode mode) {
 int EditAccountField(Screen& screen, AccountsState& work, AccountField field) {
   const FieldLayout layout = Layout(field);
   std::string& value = FieldValue(work.form, field);
-  PrintInput(screen, console::AccountFormRow, layout.column, value);
-  screen.Locate(console::AccountFormRow, layout.column);
   std::string buffer = value;
-  const int exitCode = console::EditField(screen, buffer, layout.navigationMode, *layout.chars);
+  const int exitCode = console::EditFieldAt(screen, console::AccountFormRow, layout.column, buffer,
+                                            layout.navigationMode, *layout.chars);
   if (layout.upperCased) console::UpperCaseText(buffer);
   value = buffer;
   if (work.messageText != NoMessage) {
@@ -116,17 +112,9 @@ bool LoadAccountForModify(Screen& screen, Korvat1State& state) {
     form.loadedGroupMark = account.groupMark;
     form.loadedGroupLink = account.groupLink;
     form.loadedReferenceLink = account.referenceLink;
-    if (account.groupMark == '#')
-      form.loadedGroupCode = LinkedCode(state.accounts, account.groupLink);
-    else if (account.groupMark == '*')
-      form.loadedGroupCode = "****";
-    else
-      form.loadedGroupCode = "    ";
-    form.formGroupCode = form.loadedGroupCode;
-    form.loadedReferenceCode = (account.type == "CN" && account.referenceLink != 0)
-                                   ? LinkedCode(state.accounts, account.referenceLink)
-                                   : "    ";
-    form.formReferenceCode = form.loadedReferenceCode;
+    form.formGroupCode = form.loadedGroupCode = ShownGroupCode(state.accounts, account);
+    form.formReferenceCode = form.loadedReferenceCode =
+        ShownReferenceCode(state.accounts, account);
 
     const int row = console::AccountFormRow + 2;
     PrintInput(screen, row, 2, account.code);

@@ -11,7 +11,6 @@ namespace books {
 
 namespace {
 
-using console::ColorPair;
 using console::Screen;
 
 const std::string q = "\"";
@@ -21,12 +20,6 @@ constexpr int LinesPerPage = 17;
 
 // Where a prompt or the listing sends the user next.
 enum class ListNext { AccountsMenu, ListingScreen, StartPrompt, TypePrompt, SavePrompt, Listed };
-
-void PrintIn(Screen& screen, ColorPair color, const std::string& text) {
-  screen.SetColor(color);
-  screen.Print(text);
-  screen.SetColor(ColorPair::Normal);
-}
 
 // Enter as the first key leaves the cursor one column right, as a typed answer would.
 void StepPastCell(Screen& screen) { screen.Locate(screen.Row(), screen.Col() + 1); }
@@ -64,6 +57,20 @@ struct Listing {
     return ListNext::StartPrompt;
   }
 
+  // The first account from `record` along the code chain that `wanted` accepts; 0 when the
+  // chain ends first.
+  template <typename Wanted>
+  int FirstOnChain(int record, Wanted wanted) {
+    shared::ChainGuard guard(accounts().Name(), ChainLimit(accounts()));
+    while (record != 0) {
+      guard.Step();
+      const shared::AccountRecord account = accounts().ReadAccount(record);
+      if (wanted(account)) return record;
+      record = account.nextByCode;
+    }
+    return 0;
+  }
+
   bool AnyGroupAccount() {
     const int lastRecord = accounts().ReadHeader().lastRecord;
     for (int r = 2; r <= lastRecord; ++r)
@@ -81,13 +88,11 @@ struct Listing {
     }
     screen.Locate(console::ListMenuRow, 1);
     screen.Print("LIST BY ");
-    PrintIn(screen, ColorPair::Reverse, groups ? "GROUPS" : "ALPHABET");
+    console::PrintReverse(screen, groups ? "GROUPS" : "ALPHABET");
     screen.Print(" START AT: ");
-    const int fieldCol = screen.Col();
-    PrintIn(screen, ColorPair::Reverse, list.startCode);
-    screen.Locate(console::ListMenuRow, fieldCol);
     std::string buffer = list.startCode;
-    const int exitCode = console::EditField(screen, buffer, 10, console::CodeChars);
+    const int exitCode = console::EditFieldAt(screen, console::ListMenuRow, screen.Col(), buffer,
+                                              10, console::CodeChars);
     console::UpperCaseText(buffer);
     list.startCode = buffer;
     if (exitCode == console::ExitEscape) return ListNext::AccountsMenu;
@@ -103,20 +108,12 @@ struct Listing {
       }
       startRecord = found.foundRecord;
     }
-    if (groups) {
-      shared::ChainGuard guard(accounts().Name(), ChainLimit(accounts()));
-      int record = startRecord;
-      while (record != 0) {
-        guard.Step();
-        const shared::AccountRecord account = accounts().ReadAccount(record);
-        if (account.groupMark == '*') break;
-        record = account.nextByCode;
-      }
-      if (record == 0) {
-        AccountMessage(screen, state.accountsWork,
-                       "ERROR - NO GROUP ACCOUNTS AFTER " + q + list.startCode + q);
-        return ListNext::StartPrompt;
-      }
+    if (groups && FirstOnChain(startRecord, [](const shared::AccountRecord& account) {
+                    return account.groupMark == '*';
+                  }) == 0) {
+      AccountMessage(screen, state.accountsWork,
+                     "ERROR - NO GROUP ACCOUNTS AFTER " + q + list.startCode + q);
+      return ListNext::StartPrompt;
     }
     return ListNext::SavePrompt;
   }
@@ -126,13 +123,12 @@ struct Listing {
     list.listType = "  ";
     console::ClearRow(screen, console::ListMenuRow);
     screen.Print("LIST BY ");
-    PrintIn(screen, ColorPair::Reverse, "TYPE");
+    console::PrintReverse(screen, "TYPE");
     screen.Print(" CA NA CL NL OE RV EX CN : ");
     const int fieldCol = screen.Col();
-    PrintIn(screen, ColorPair::Reverse, list.listType);
-    screen.Locate(console::ListMenuRow, fieldCol);
     std::string buffer = list.listType;
-    const int exitCode = console::EditField(screen, buffer, 10, console::LetterChars);
+    const int exitCode = console::EditFieldAt(screen, console::ListMenuRow, fieldCol, buffer, 10,
+                                              console::LetterChars);
     if (exitCode == console::ExitEscape) return ListNext::AccountsMenu;
     console::UpperCaseText(buffer);
     list.listType = buffer;
@@ -141,16 +137,12 @@ struct Listing {
       return ListNext::TypePrompt;
     }
     screen.Locate(console::ListMenuRow, fieldCol);
-    PrintIn(screen, ColorPair::Reverse, list.listType);
+    console::PrintReverse(screen, list.listType);
 
-    shared::ChainGuard guard(accounts().Name(), ChainLimit(accounts()));
-    int record = accounts().ReadHeader().firstByCode;
-    while (record != 0) {
-      guard.Step();
-      const shared::AccountRecord account = accounts().ReadAccount(record);
-      if (account.type == list.listType) break;
-      record = account.nextByCode;
-    }
+    const int record = FirstOnChain(accounts().ReadHeader().firstByCode,
+                                    [this](const shared::AccountRecord& account) {
+                                      return account.type == list.listType;
+                                    });
     if (record == 0) {
       AccountMessage(screen, state.accountsWork,
                      "ERROR - NO ACCOUNTS OF TYPE " + q + list.listType + q);
@@ -159,7 +151,7 @@ struct Listing {
     startRecord = record;
     console::ClearRow(screen, console::MessageRow);
     screen.Locate(console::ListMenuRow, 14);
-    PrintIn(screen, ColorPair::Reverse, list.listType);
+    console::PrintReverse(screen, list.listType);
     screen.Print(std::string(30, ' '));
     return ListNext::SavePrompt;
   }
@@ -180,7 +172,7 @@ struct Listing {
       screen.Locate(console::ListMenuRow, promptCol + offset + 16);
     else
       screen.Locate(console::ListMenuRow, promptCol + offset + 26);
-    PrintIn(screen, ColorPair::Reverse, list.saveListing == 'Y' ? "YES(Y)" : "NO(N)");
+    console::PrintReverse(screen, list.saveListing == 'Y' ? "YES(Y)" : "NO(N)");
     screen.PrintAt(6, 1, AccountHeading);
     screen.Locate(FirstListRow, 1);
     if (list.saveListing == 'Y') {
@@ -212,11 +204,11 @@ struct Listing {
       }
       if (answer.choice == 'C') {
         screen.Locate(console::MessageRow, 25);
-        PrintIn(screen, ColorPair::Reverse, " CONTINUE WITHOUT STOPPING (C)");
+        console::PrintReverse(screen, " CONTINUE WITHOUT STOPPING (C)");
         list.noStopping = true;
       } else {
         screen.Locate(console::MessageRow, 2);
-        PrintIn(screen, ColorPair::Reverse, " MORE (M)");
+        console::PrintReverse(screen, " MORE (M)");
       }
     }
     screen.Locate(FirstListRow, 1);
@@ -287,14 +279,8 @@ struct Listing {
 }  // namespace
 
 std::string ListingLine(const shared::AccountsFile& accounts, const shared::AccountRecord& account) {
-  std::string group = "    ";
-  if (account.groupMark == '*')
-    group = "****";
-  else if (account.groupMark == '#')
-    group = LinkedCode(accounts, account.groupLink);
-  std::string reference = "    ";
-  if (account.type == "CN" && account.referenceLink != 0)
-    reference = LinkedCode(accounts, account.referenceLink);
+  const std::string group = ShownGroupCode(accounts, account);
+  const std::string reference = ShownReferenceCode(accounts, account);
   return " " + account.code + "   " + account.type + "   " + account.description + "  " + group +
          "   " + reference;
 }

@@ -26,10 +26,28 @@ bool IsBadlyFormed(const std::string& text) {
   return (!text.empty() && text[0] == ' ') || console::HasInnerBlank(text);
 }
 
-std::string LinkedCode(const shared::AccountsFile& accounts, int link) {
+std::string LinkedCode(const shared::AccountsFile& accounts, int link, int lastRecord) {
   // A link outside the accounts (only in a damaged file) names no account.
-  if (link < 2 || link > accounts.ReadHeader().lastRecord) return "    ";
+  if (link < 2 || link > lastRecord) return "    ";
   return accounts.ReadAccount(link).code;
+}
+
+std::string LinkedCode(const shared::AccountsFile& accounts, int link) {
+  return LinkedCode(accounts, link, accounts.ReadHeader().lastRecord);
+}
+
+std::string ShownGroupCode(const shared::AccountsFile& accounts,
+                           const shared::AccountRecord& account) {
+  if (account.groupMark == '*') return GroupAccountCode;
+  if (account.groupMark == '#') return LinkedCode(accounts, account.groupLink);
+  return "    ";
+}
+
+std::string ShownReferenceCode(const shared::AccountsFile& accounts,
+                               const shared::AccountRecord& account) {
+  if (account.type == "CN" && account.referenceLink != 0)
+    return LinkedCode(accounts, account.referenceLink);
+  return "    ";
 }
 
 RuleResult CheckAccountRules(const shared::AccountsFile& accounts, AccountFormState& form) {
@@ -113,7 +131,7 @@ RuleResult CheckAccountRules(const shared::AccountsFile& accounts, AccountFormSt
       if (!add && r == form.loadedRecord) continue;
       const shared::AccountRecord other = accounts.ReadAccount(r);
       if (other.type != "CN" || other.referenceLink == 0) continue;
-      if (LinkedCode(accounts, other.referenceLink) == reference)
+      if (LinkedCode(accounts, other.referenceLink, lastRecord) == reference)
         return Fail("A22", "ERROR - " + q + other.code + q + " IS CONTRA ACCOUNT OF " + q +
                                reference + q + "  - ONLY ONE ALLOWED",
                     F::Reference);

@@ -46,11 +46,18 @@ inline constexpr const char* AccountHeading =
 // Shows a message on the message line and remembers it, so that the next field left clears it.
 void AccountMessage(console::Screen& screen, AccountsState& work, const std::string& text);
 
-// Small text tests used by the rules and the screens.
-bool IsBlankText(const std::string& text);
+// Small text tests used by the rules and the screens (IsBlankText is in korvat1.h).
 // Begins with a blank, or has a blank inside.
 bool IsBadlyFormed(const std::string& text);
-// The code of a record named by a link, or four blanks when the link names no account.
+// The code of a record named by a link, or four blanks when the link names no account
+// (one of the records 2 to lastRecord; the header is read when lastRecord is not given).
 std::string LinkedCode(const shared::AccountsFile& accounts, int link);
+std::string LinkedCode(const shared::AccountsFile& accounts, int link, int lastRecord);
+// What the form and the listings show of an account's group ("****" for a group account, its
+// group's code for a member, else blanks) and of its reference account (CN accounts only).
+std::string ShownGroupCode(const shared::AccountsFile& accounts,
+                           const shared::AccountRecord& account);
+std::string ShownReferenceCode(const shared::AccountsFile& accounts,
+                               const shared::AccountRecord& account);
 
 }  // namespace books

@@ -22,10 +22,7 @@ std::string LeftAligned(std::string text, std::size_t width) {
 
 int EditMessageRowField(console::Screen& screen, int col, std::string& text,
                         const console::CharClass& chars) {
-  screen.Locate(console::MessageRow, col);
-  console::PrintReverse(screen, text);
-  screen.Locate(console::MessageRow, col);
-  return console::EditField(screen, text, 1, chars);
+  return console::EditFieldAt(screen, console::MessageRow, col, text, 1, chars);
 }
 
 // The code of the account a stored line names. A line of a damaged file may name a record
@@ -185,9 +182,7 @@ JournalStep Browse(console::Screen& screen, Korvat1State& state) {
         console::PrintReverse(screen, "CHANGE (C)");
         return EditEntry(screen, state, FormPos{FormField::Date, 0});
       case 'X': {
-        const shared::EntryHeaderRecord header =
-            state.journal.ReadEntryHeader(work.currentEntry);
-        const bool onlyEntry = header.prevEntry == 0 && header.nextEntry == 0;
+        const bool onlyEntry = isFirst && isLast;  // as the entry was just shown
         work.currentEntry = state.journal.UnlinkEntry(work.currentEntry);
         if (onlyEntry) return JournalStep::Menu;
         break;

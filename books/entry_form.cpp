@@ -180,7 +180,6 @@ void PaintCommentRow(console::Screen& screen, const EntryForm& form, int k) {
 JournalStep StartNewEntry(console::Screen& screen, Korvat1State& state) {
   screen.Clear();
   console::ShowMainBar(screen, 'J');
-  screen.Locate(console::MenuRow, 3);
   console::ShowJournalBar(screen, 'I');
 
   EntryForm& form = state.journalWork.form;
@@ -221,13 +220,8 @@ JournalStep EditEntry(console::Screen& screen, Korvat1State& state, FormPos pos)
     if (pos.field != FormField::Date) form.currentLine = pos.line;
     std::string& text = FieldText(form, pos);
     text.resize(FieldWidth(pos.field), ' ');
-    const int row = FieldRow(pos);
-    const int col = FieldColumn(pos.field);
-    screen.Locate(row, col);
-    console::PrintReverse(screen, text);
-    screen.Locate(row, col);
-    const int exitCode = console::EditField(screen, text, FieldMode(pos.field),
-                                            FieldChars(pos.field));
+    const int exitCode = console::EditFieldAt(screen, FieldRow(pos), FieldColumn(pos.field), text,
+                                              FieldMode(pos.field), FieldChars(pos.field));
     if (pos.field == FormField::Account) console::UpperCaseText(text);
 
     if (exitCode == console::ExitEscape) return JournalStep::Menu;

@@ -21,19 +21,6 @@ constexpr double LargestAmount = 9999999.99;
 // nearest 0.0001: it only absorbs the rounding of the sums.
 const double BalanceTolerance = static_cast<double>(0.0001f);
 
-bool IsAllBlank(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
-
-// Edits a field on the message row after showing its text in its box.
-int EditMessageRowField(console::Screen& screen, int col, std::string& text, int mode,
-                        const console::CharClass& chars) {
-  screen.Locate(console::MessageRow, col);
-  console::PrintReverse(screen, text);
-  screen.Locate(console::MessageRow, col);
-  return console::EditField(screen, text, mode, chars);
-}
-
 // More than two characters after the point: with p the point's place in the 11 characters,
 // one of the three places after it must be blank while p is at most 8.
 bool TooManyDecimals(const std::string& amount) {
@@ -65,8 +52,9 @@ MissingAnswer AskForMissingAccount(console::Screen& screen, Korvat1State& state,
   screen.Print(" CA NA CL NL OE RV EX");
   std::string type = "  ";
   for (;;) {
-    if (EditMessageRowField(screen, 12, type, 10, console::LetterChars) == console::ExitEscape)
-      return MissingAnswer::Abandon;
+    const int exitCode =
+        console::EditFieldAt(screen, console::MessageRow, 12, type, 10, console::LetterChars);
+    if (exitCode == console::ExitEscape) return MissingAnswer::Abandon;
     console::UpperCaseText(type);
     if (type == "CN") {
       screen.Beep();
@@ -87,10 +75,10 @@ MissingAnswer AskForMissingAccount(console::Screen& screen, Korvat1State& state,
   std::string description(30, ' ');
   for (;;) {
     const int exitCode =
-        EditMessageRowField(screen, 23, description, 4, console::TextChars);
+        console::EditFieldAt(screen, console::MessageRow, 23, description, 4, console::TextChars);
     if (exitCode == console::ExitEscape) return MissingAnswer::Abandon;
     if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) continue;
-    if (IsAllBlank(description)) {
+    if (IsBlankText(description)) {
       screen.Beep();
       continue;
     }
@@ -127,7 +115,7 @@ ValidationOutcome ValidateEntry(console::Screen& screen, Korvat1State& state) {
     if (line.account[0] == ' ' || console::HasInnerBlank(line.account))
       return backTo("ERROR - INVALID ACCOUNT CODE ", FormField::Account, n);
     if (line.side == " ") return backTo("ERROR - D OR C MISSING", FormField::Side, n);
-    if (IsAllBlank(line.amount)) return backTo("ERROR - AMOUNT MISSING", FormField::Amount, n);
+    if (IsBlankText(line.amount)) return backTo("ERROR - AMOUNT MISSING", FormField::Amount, n);
     if (std::count(line.amount.begin(), line.amount.end(), '.') >= 2 ||
         console::HasInnerBlank(line.amount))
       return backTo("ERROR - INVALID AMOUNT", FormField::Amount, n);

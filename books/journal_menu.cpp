@@ -29,7 +29,6 @@ void JournalMenu(console::Screen& screen, Korvat1State& state) {
       step = JournalStep::NewEntry;
     } else {
       work.form.journalMode = 'M';
-      screen.Locate(console::MenuRow, 3);
       console::ShowJournalBar(screen, 'M');
       step = JournalStep::Browse;
     }

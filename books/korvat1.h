@@ -23,6 +23,9 @@ struct Korvat1State {
   AccountsState accountsWork;  // accounts half (form, listing, print file)
 };
 
+// Whether a text holds nothing but blanks (an empty text included).
+bool IsBlankText(const std::string& text);
+
 // The whole program on a screen: notice, restart point, main menu, the two halves.
 // Returns the exit status. Files are in the current directory.
 int RunKorvat1(console::Screen& screen);

@@ -80,10 +80,7 @@ JournalStep StoreSeries(Korvat1State& state, bool monthly, shared::DateValue fro
 }
 
 int EditDateBox(console::Screen& screen, int col, std::string& text, int mode) {
-  screen.Locate(console::MessageRow, col);
-  console::PrintReverse(screen, text);
-  screen.Locate(console::MessageRow, col);
-  return console::EditField(screen, text, mode, console::DateChars);
+  return console::EditFieldAt(screen, console::MessageRow, col, text, mode, console::DateChars);
 }
 
 void SeriesMessage(console::Screen& screen, const std::string& text, ColorPair color) {

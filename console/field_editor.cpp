@@ -213,6 +213,14 @@ int EditField(Screen& screen, std::string& editBuffer, int navigationMode,
   }
 }
 
+int EditFieldAt(Screen& screen, int row, int col, std::string& editBuffer, int navigationMode,
+                const CharClass& chars) {
+  screen.Locate(row, col);
+  PrintReverse(screen, editBuffer);
+  screen.Locate(row, col);
+  return EditField(screen, editBuffer, navigationMode, chars);
+}
+
 bool HasInnerBlank(const std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return false;

@@ -35,6 +35,10 @@ bool Accepts(const CharClass& chars, int code);
 // Ctrl-C ends the program through EndProgram.
 int EditField(Screen& screen, std::string& editBuffer, int navigationMode,
               const CharClass& chars);
+// Prints the buffer in the reverse colours at row, col, puts the cursor on its first cell and
+// edits it there.
+int EditFieldAt(Screen& screen, int row, int col, std::string& editBuffer, int navigationMode,
+                const CharClass& chars);
 
 bool HasInnerBlank(const std::string& text);
 void UpperCaseText(std::string& text);

@@ -28,9 +28,9 @@ inline constexpr const char* Version = "1.20";
 // Beep; 79 blanks at column 1 of MessageRow; back to column 1; the text in the bright colours;
 // normal colours again.
 void ShowMessage(Screen& screen, const std::string& text);
-// The same without the beep (the Parts say where).
+// The same without the beep, for the messages that come without one.
 void ShowMessageQuiet(Screen& screen, const std::string& text);
-// Same colours and clearing as ShowMessageQuiet, in the normal colours (one message is
+// The same clearing as ShowMessageQuiet, the text in the normal colours (one message is
 // written so).
 void ShowMessageNormal(Screen& screen, const std::string& text);
 // 79 blanks at column 1 of a row, printed in the normal colours; cursor to column 1 of it.

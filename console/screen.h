@@ -101,8 +101,6 @@ class Screen {
   // The 80 characters of a row.
   std::string RowText(int row) const;
 
-  Backend& GetBackend() { return backend_; }
-
  private:
   Backend& backend_;
   std::array<std::array<Cell, ScreenCols>, ScreenRows> cells_{};

@@ -2,6 +2,7 @@
 // The net income not yet carried into equity is shown in the retained-earnings row.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "reports/income_rows.h"
 #include "reports/korvat2.h"
@@ -34,6 +35,7 @@ struct BalancePrint {
   Korvat2State& state;
   shared::PrintFile out;
   BalanceSection section = CurrentAssets;
+  std::vector<int> chain{};  // the code chain, read once for every section
   int lastRecord = 0;
   int lineCount = 0;
   int pageNumber = 1;
@@ -113,7 +115,7 @@ bool ContraRows(BalancePrint& p, const shared::AccountRecord& account, int recor
 }
 
 void PrintSection(BalancePrint& p) {
-  for (int record : AccountChain(p.state)) {
+  for (int record : p.chain) {
     if (p.section.reserveLines + p.lineCount >= p.state.params.linesPerPage) PageHeader(p);
     const shared::AccountRecord account = p.state.accounts.ReadAccount(record);
     PollKeyboard(p.screen, p.state);
@@ -147,10 +149,10 @@ void PrintSection(BalancePrint& p) {
 }
 
 // The section sum of the income statement, without printing it.
-double SectionSum(console::Screen& screen, Korvat2State& state, const std::string& type, int sign,
-                  int lastRecord) {
+double SectionSum(console::Screen& screen, Korvat2State& state, const std::vector<int>& chain,
+                  const std::string& type, int sign, int lastRecord) {
   double sum = 0;
-  for (int record : AccountChain(state)) {
+  for (int record : chain) {
     const shared::AccountRecord account = state.accounts.ReadAccount(record);
     PollKeyboard(screen, state);
     if (account.type != type) continue;
@@ -207,6 +209,7 @@ void BalanceSheet(console::Screen& screen, Korvat2State& state) {
 
   p.section = CurrentAssets;
   PageHeader(p);
+  p.chain = AccountChain(state);
   PrintSection(p);
   const double currentAssets = p.sectionTotal;
 
@@ -241,8 +244,8 @@ void BalanceSheet(console::Screen& screen, Korvat2State& state) {
   p.lineCount += 4;
 
   if (!state.incomeStatementMade) {
-    state.revenueTotal = SectionSum(screen, state, "RV", -1, p.lastRecord);
-    state.expenseTotal = SectionSum(screen, state, "EX", +1, p.lastRecord);
+    state.revenueTotal = SectionSum(screen, state, p.chain, "RV", -1, p.lastRecord);
+    state.expenseTotal = SectionSum(screen, state, p.chain, "EX", +1, p.lastRecord);
   }
 
   p.section = Equity;

@@ -1,5 +1,5 @@
-// Rows of the printed statements and the ledger: texts placed at 1-based columns, and the
-// account lookups the statements share.
+// Rows of the printed reports: texts placed at 1-based columns, and the account lookups the
+// statements share.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 // to INCOME.PRT.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "reports/income_rows.h"
 #include "reports/korvat2.h"
@@ -26,6 +27,7 @@ struct IncomePrint {
   const std::string& fromText;
   shared::PrintFile out;
   IncomeSection section = RevenueSection;
+  std::vector<int> chain{};  // the code chain, read once for both sections
   int lastRecord = 0;
   int lineCount = 0;
   int pageNumber = 1;
@@ -77,7 +79,7 @@ bool ContraPair(IncomePrint& p, const shared::AccountRecord& account, int record
 }
 
 void PrintSection(IncomePrint& p) {
-  for (int record : AccountChain(p.state)) {
+  for (int record : p.chain) {
     const shared::AccountRecord account = p.state.accounts.ReadAccount(record);
     PollKeyboard(p.screen, p.state);
     if (account.type != p.section.sectionType) continue;
@@ -122,6 +124,7 @@ void IncomeStatement(console::Screen& screen, Korvat2State& state, const std::st
 
   p.section = RevenueSection;
   PageHeader(p);
+  p.chain = AccountChain(state);
   PrintSection(p);
   SectionTotal(p);
   state.revenueTotal = p.sectionTotal;

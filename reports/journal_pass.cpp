@@ -148,12 +148,8 @@ void JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFi
     }
     if (printing) {
       std::vector<std::string> comments;
-      for (int k = 1; k <= entry.commentCount; ++k) {
-        const int head = h + lines + 2 * k - 1;
-        comments.push_back(
-            shared::CommentHeadRecord::Decode(journal.File().Read(head)).text +
-            shared::CommentTailRecord::Decode(journal.File().Read(head + 1)).text);
-      }
+      for (int k = 1; k <= entry.commentCount; ++k)
+        comments.push_back(journal.ReadComment(h + lines + 2 * k - 1));
       JournalEntryEnd(state, entry, comments);
     }
     h = entry.nextEntry;

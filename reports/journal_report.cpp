@@ -2,27 +2,21 @@
 // and whenever the next entry does not fit.
 #include "reports/journal_report.h"
 
+#include "reports/income_rows.h"
 #include "shared/numbers.h"
 
 namespace reports {
 
-ReportRow& ReportRow::At(int column, std::string_view text) {
-  const std::size_t start = static_cast<std::size_t>(column - 1);
-  if (text_.size() < start) text_.append(start - text_.size(), ' ');
-  text_.append(text);
-  return *this;
-}
-
 namespace {
 
 // The column rules of the report: the whole of an empty ruled row.
-void AddRules(ReportRow& row) {
+void AddRules(PrintRow& row) {
   row.At(10, "|").At(15, "|").At(22, "|").At(55, "|").At(67, "|").At(79, "|");
 }
 
 // The entry's date opens its first row; every later row starts blank.
-ReportRow EntryRow(JournalReportState& report) {
-  ReportRow row;
+PrintRow EntryRow(JournalReportState& report) {
+  PrintRow row;
   if (report.dateOnRow) {
     row.At(1, report.entryDateText);
     report.dateOnRow = false;
@@ -32,20 +26,20 @@ ReportRow EntryRow(JournalReportState& report) {
 
 void PageHeader(Korvat2State& state) {
   shared::PrintFile& out = state.journalPrint;
-  out.WriteLine("\f");
+  WritePageStart(out);
   out.WriteLine("");
   out.WriteLine("");
   out.WriteLine("");
   out.WriteLine("    " + state.params.reportTitle);
   out.WriteLine(std::string(36, ' ') + "JOURNAL");
   out.WriteLine("");
-  ReportRow headings;
+  PrintRow headings;
   headings.At(1, "Date").At(13, "#").At(17, "Code").At(23, "Entry").At(56, "Debit").At(68,
                                                                                      "Credit");
-  out.WriteLine(headings.Text());
-  ReportRow ruled;
+  out.WriteLine(headings.text);
+  PrintRow ruled;
   AddRules(ruled);
-  out.WriteLine(ruled.Text());
+  out.WriteLine(ruled.text);
   state.journalReport.lineCount = 8;
 }
 
@@ -75,19 +69,19 @@ void JournalEntryStart(Korvat2State& state, const shared::EntryHeaderRecord& ent
 
 void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line,
                     const shared::AccountRecord& account, bool debit) {
-  ReportRow row = EntryRow(state.journalReport);
+  PrintRow row = EntryRow(state.journalReport);
   row.At(10, "|");
   if (line.number != 0) row.At(11, shared::FormatInteger(line.number, 4));
   row.At(15, "| ").At(17, account.code).At(22, "|");
   row.At(debit ? 23 : 25, account.description);
   row.At(55, "|");
   if (debit) {
-    row.At(56, shared::FormatFixed(line.amount, 8)).At(67, "|");
+    row.Number(56, line.amount, 8).At(67, "|");
   } else {
-    row.At(67, "|").At(68, shared::FormatFixed(line.amount, 8));
+    row.At(67, "|").Number(68, line.amount, 8);
   }
   row.At(79, "|");
-  state.journalPrint.WriteLine(row.Text());
+  state.journalPrint.WriteLine(row.text);
 }
 
 void JournalEntryEnd(Korvat2State& state, const shared::EntryHeaderRecord& entry,
@@ -96,15 +90,15 @@ void JournalEntryEnd(Korvat2State& state, const shared::EntryHeaderRecord& entry
   for (const std::string& comment : comments) {
     std::string text = comment;
     text.resize(30, ' ');
-    ReportRow row = EntryRow(report);
+    PrintRow row = EntryRow(report);
     row.At(10, "|").At(15, "|").At(22, "|");
     row.At(23, text.substr(0, 18)).At(41, text.substr(18, 12));
     row.At(55, "|").At(67, "|").At(79, "|");
-    state.journalPrint.WriteLine(row.Text());
+    state.journalPrint.WriteLine(row.text);
   }
-  ReportRow closing = EntryRow(report);
+  PrintRow closing = EntryRow(report);
   AddRules(closing);
-  state.journalPrint.WriteLine(closing.Text());
+  state.journalPrint.WriteLine(closing.text);
   report.lineCount += entry.debitCount + entry.creditCount + entry.commentCount + 1;
   report.previousDateText = report.entryDateText;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "reports/korvat2.h"
@@ -10,18 +9,6 @@
 #include "shared/journal.h"
 
 namespace reports {
-
-// One printed row built by columns (1-based). A text goes at its column; when the row has
-// already reached past that column (a number too wide for its field, printed in full with
-// "%"), the text follows directly. The row ends at its last printed character.
-class ReportRow {
- public:
-  ReportRow& At(int column, std::string_view text);
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
 
 // Before each entry: JOURNAL.PRT is closed and opened again for appending.
 void ReopenJournalPrint(Korvat2State& state);

@@ -93,9 +93,8 @@ inline constexpr const char* NoAccountsText =
 inline constexpr const char* NoJournalText =
     "REPORTS CAN NOT BE PRODUCED SINCE THERE ARE NO JOURNAL ENTRIES";
 
-// The date of an entry header read from `journal` at `record`, with the header itself
-// checked: a record outside the file or a date that is no DateValue throws shared::FileError
-// naming the file.
+// The entry header at `record` of `journal`, checked: a record outside the file or a date that
+// is no DateValue throws shared::FileError naming the file.
 shared::EntryHeaderRecord ReadCheckedEntryHeader(shared::JournalFile& journal, int record);
 
 // Production steps (the run calls them in its fixed order).

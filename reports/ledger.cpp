@@ -66,9 +66,7 @@ double ZeroWhenTiny(double value) { return std::fabs(value) < 0.001 ? 0.0 : valu
 // record and the first 12 of the record after it.
 std::string FirstComment(shared::JournalFile& journal, int entryRecord,
                          const shared::EntryHeaderRecord& entry) {
-  const int head = entryRecord + entry.debitCount + entry.creditCount + 1;
-  return shared::CommentHeadRecord::Decode(journal.File().Read(head)).text +
-         shared::CommentTailRecord::Decode(journal.File().Read(head + 1)).text;
+  return journal.ReadComment(entryRecord + entry.debitCount + entry.creditCount + 1);
 }
 
 shared::JournalFile& ClosingJournal(Korvat2State& state) {

@@ -32,13 +32,8 @@ Answer Ask(console::Screen& screen, const std::string& prompt, std::string& buff
            const console::CharClass& chars, bool clearMessage = true) {
   console::ClearRow(screen, console::ReportPromptRow);
   screen.Print(prompt);
-  const int col = screen.Col();
-  screen.SetColor(console::ColorPair::Reverse);
-  screen.Print(buffer);
-  screen.SetColor(console::ColorPair::Normal);
-  screen.Locate(console::ReportPromptRow, col);
-  const int exitCode = console::EditField(screen, buffer, FieldMode, chars);
-  screen.SetColor(console::ColorPair::Normal);
+  const int exitCode = console::EditFieldAt(screen, console::ReportPromptRow, screen.Col(),
+                                            buffer, FieldMode, chars);
   if (clearMessage) console::ClearRow(screen, console::MessageRow);
   return AnswerOf(exitCode);
 }
@@ -75,13 +70,8 @@ StartChoice AskMissingStartingValues(console::Screen& screen, const std::string&
   screen.Locate(console::ReportPromptRow, 30);
   screen.Print("PRESS \"C\" TO CHANGE DATE OR");
   screen.Locate(console::ReportPromptRow + 1, 30);
-  screen.Print("\"Z\" IF ALL ACCOUNTS START AT ZERO : ");
-  const int row = screen.Row(), col = screen.Col();
-  screen.SetColor(console::ColorPair::Reverse);
-  screen.Print(" ");
-  screen.SetColor(console::ColorPair::Normal);
-  screen.Locate(row, col);
-  const console::ChoiceResult result = console::ChooseKey(screen, "CZcz");
+  const console::ChoiceResult result =
+      console::ShowChoicePrompt(screen, "\"Z\" IF ALL ACCOUNTS START AT ZERO : ", "CZcz");
   if (result.Escaped()) return StartChoice::Escape;
   for (int r : {console::ReportPromptRow, console::ReportPromptRow + 1}) {
     screen.Locate(r, 30);

@@ -49,12 +49,9 @@ bool ReportMenu(console::Screen& screen, Korvat2State& state) {
     ShowReportMenuLine(screen, selection);
     if (selection.all) return true;
     if (choice == '@' && AnyOne(selection)) return true;
-    const int row = screen.Row(), col = screen.Col();
-    screen.SetColor(console::ColorPair::Reverse);
-    screen.Print(" ");
-    screen.SetColor(console::ColorPair::Normal);
-    screen.Locate(row, col);
-    const console::ChoiceResult result = console::ChooseKey(screen, "JBILAjbila\r", choice);
+    // The answer cell follows the menu line.
+    const console::ChoiceResult result =
+        console::ShowChoicePrompt(screen, "", "JBILAjbila\r", choice);
     if (result.Escaped()) console::EndProgram(screen, false);
     choice = result.choice;
     switch (choice) {

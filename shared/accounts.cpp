@@ -202,7 +202,7 @@ int AccountsFile::AddAccount(const std::string& code, const std::string& type,
   // The new record first: until the header and the predecessor name it, nothing reaches it.
   WriteAccount(n, account);
 
-  AccountsHeader header = ReadHeader();
+  AccountsHeader header = before;
   header.lastRecord = static_cast<std::int16_t>(n);
   if (place.previousRecord == 0) header.firstByCode = static_cast<std::int16_t>(n);
   WriteHeader(header);

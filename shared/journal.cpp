@@ -31,10 +31,11 @@ Bytes JournalHeader::Encode() const {
 
 namespace {
 
+// The 8 bytes from offset; bytes missing at the end of a short buffer count as zeros.
 double GetMbfAt(const Bytes& b, std::size_t offset) {
-  Bytes padded = b;
-  if (padded.size() < offset + 8) padded.resize(offset + 8, 0);
-  return GetMbf(padded.data() + offset);
+  MbfBytes bytes{};
+  for (std::size_t i = 0; i < bytes.size() && offset + i < b.size(); ++i) bytes[i] = b[offset + i];
+  return FromMbf(bytes);
 }
 
 }  // namespace
@@ -167,6 +168,11 @@ EntryLineRecord JournalFile::ReadLine(int record) const {
   return EntryLineRecord::Decode(file_.Read(record));
 }
 
+std::string JournalFile::ReadComment(int headRecord) const {
+  return CommentHeadRecord::Decode(file_.Read(headRecord)).text +
+         CommentTailRecord::Decode(file_.Read(headRecord + 1)).text;
+}
+
 StoredEntry JournalFile::ReadEntry(int headerRecord) const {
   StoredEntry entry;
   entry.headerRecord = headerRecord;
@@ -178,11 +184,7 @@ StoredEntry JournalFile::ReadEntry(int headerRecord) const {
                                " has impossible line or comment counts");
   int record = headerRecord + 1;
   for (int i = 0; i < d + c; ++i) entry.lines.push_back(ReadLine(record++));
-  for (int k = 0; k < m; ++k) {
-    const std::string head = CommentHeadRecord::Decode(file_.Read(record++)).text;
-    const std::string tail = CommentTailRecord::Decode(file_.Read(record++)).text;
-    entry.comments.push_back(head + tail);
-  }
+  for (int k = 0; k < m; ++k, record += 2) entry.comments.push_back(ReadComment(record));
   return entry;
 }
 
@@ -395,12 +397,7 @@ int JournalFile::UnlinkEntry(int current) {
   if (p == 0 && n == 0) {
     // The journal becomes empty: the marker at record 2, then the reset header (its policy
     // word becomes 0, which counts as allowing deletions).
-    file_.Write(2, Bytes(JournalRecordLength, 0));
-    JournalHeader reset;
-    reset.lastRecord = 1;
-    reset.lastEntry = 2;
-    reset.firstEntry = 2;
-    WriteHeader(reset);
+    InitialiseEmpty(0);
     if (current != 2) PatchDeleted(file_, current);
     return 2;
   }

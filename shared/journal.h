@@ -117,6 +117,8 @@ class JournalFile {
   EntryHeaderRecord ReadEntryHeader(int record) const;
   void WriteEntryHeader(int record, const EntryHeaderRecord& entry);
   EntryLineRecord ReadLine(int record) const;
+  // The 30 characters of one comment: its head record at `headRecord`, its tail after it.
+  std::string ReadComment(int headRecord) const;
   StoredEntry ReadEntry(int headerRecord) const;
 
   // Header 1, 2, 2, 0, 0, 0, 0, 0, policy and an all-zero record 2.

@@ -1,10 +1,8 @@
 // korvat-check [DIR]: checks the books in DIR read-only and prints every problem found.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
-#include "shared/record_file.h"
 #include "tools/check.h"
 #include "tools/tool_common.h"
 
@@ -31,10 +29,7 @@ int main(int argc, char** argv) {
     for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
     std::printf("%s\n", tools::CheckSummary(report).c_str());
     return report.problems.empty() ? tools::ExitOk : tools::ExitProblems;
-  } catch (const shared::FileError& error) {
-    std::fprintf(stderr, "korvat-check: %s\n", error.what());
-    return tools::ExitUsage;
-  } catch (const std::exception& error) {
+  } catch (const std::exception& error) {  // a file that cannot be opened or read, too
     std::fprintf(stderr, "korvat-check: %s\n", error.what());
     return tools::ExitUsage;
   }

@@ -146,6 +146,15 @@ class PtyRun {
     return PumpUntil([&] { return output_.find(text, mark_) != std::string::npos; });
   }
 
+  // READY and the rest of its frame: a full frame ends with the cursor shape. Signals sent
+  // before the frame is complete would meet the program in the middle of writing it.
+  bool WaitReady() {
+    return PumpUntil([&] {
+      const std::size_t ready = output_.find("READY", mark_);
+      return ready != std::string::npos && output_.find("\x1b[4 q", ready) != std::string::npos;
+    });
+  }
+
   // The next report line that starts with `prefix` (earlier other lines are dropped).
   std::string WaitReport(const std::string& prefix) {
     std::string found;
@@ -257,7 +266,7 @@ bool RawModes(const termios& t) {
 
 TEST(TerminalPtyTest, KeysTypedArriveDecodedAndCtrlCRestoresTheModes) {
   PtyRun run;
-  ASSERT_TRUE(run.WaitOutput("READY")) << run.Output();
+  ASSERT_TRUE(run.WaitReady()) << run.Output();
   EXPECT_TRUE(RawModes(run.Modes()));
 
   const struct {
@@ -286,10 +295,12 @@ TEST(TerminalPtyTest, KeysTypedArriveDecodedAndCtrlCRestoresTheModes) {
   EXPECT_EQ(run.WaitReport("exit"), "exit 0");
   run.Ended();
   EXPECT_TRUE(SameModes(run.Modes(), run.Original()));
+  // The pty hands the program's last bytes to the master side a moment after they were
+  // written, possibly after the end was reported: wait for them.
+  EXPECT_TRUE(run.PumpUntil([&] { return EndsWithRestore(run.Output(), 2); })) << run.Output();
   // The last screen stays (no alternate screen), the prompt goes below its last row.
   EXPECT_NE(run.Output().find("** BREAK **"), std::string::npos);
   EXPECT_EQ(run.Output().find("\x1b[?1049h"), std::string::npos);
-  EXPECT_TRUE(EndsWithRestore(run.Output(), 2)) << run.Output();
 }
 
 TEST(TerminalPtyTest, EveryWayOutRestoresTheModes) {
@@ -310,7 +321,7 @@ TEST(TerminalPtyTest, EveryWayOutRestoresTheModes) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     PtyRun run;
-    ASSERT_TRUE(run.WaitOutput("READY")) << run.Output();
+    ASSERT_TRUE(run.WaitReady()) << run.Output();
     ASSERT_TRUE(RawModes(run.Modes()));
     if (way.signal) kill(run.Program(), way.signal);
     if (way.key) run.Type(way.key);
@@ -318,20 +329,21 @@ TEST(TerminalPtyTest, EveryWayOutRestoresTheModes) {
     EXPECT_EQ(run.WaitReport(ending.substr(0, ending.find(' '))), ending);
     run.Ended();
     EXPECT_TRUE(SameModes(run.Modes(), run.Original()));
-    EXPECT_TRUE(EndsWithRestore(run.Output(), 1)) << run.Output();
+    EXPECT_TRUE(run.PumpUntil([&] { return EndsWithRestore(run.Output(), 1); }))
+        << run.Output();
   }
 }
 
 TEST(TerminalPtyTest, StopHandsTheTerminalBackAndContinueRedraws) {
   PtyRun run;
-  ASSERT_TRUE(run.WaitOutput("READY")) << run.Output();
+  ASSERT_TRUE(run.WaitReady()) << run.Output();
   kill(run.Program(), SIGTSTP);
   EXPECT_EQ(run.WaitReport("stopped"), "stopped " + std::to_string(SIGTSTP));
   EXPECT_TRUE(SameModes(run.Modes(), run.Original()));
 
   run.Mark();
   kill(run.Program(), SIGCONT);
-  ASSERT_TRUE(run.WaitOutput("READY")) << "redrawn from the grid: " << run.OutputSinceMark();
+  ASSERT_TRUE(run.WaitReady()) << "redrawn from the grid: " << run.OutputSinceMark();
   EXPECT_NE(run.OutputSinceMark().find("\x1b[2J"), std::string::npos);
   EXPECT_TRUE(RawModes(run.Modes()));
   run.Type("z");
@@ -340,7 +352,7 @@ TEST(TerminalPtyTest, StopHandsTheTerminalBackAndContinueRedraws) {
 
 TEST(TerminalPtyTest, TooSmallTerminalShowsTheNoticeAndKeysWaitForTheResize) {
   PtyRun run;
-  ASSERT_TRUE(run.WaitOutput("READY")) << run.Output();
+  ASSERT_TRUE(run.WaitReady()) << run.Output();
   run.Mark();
   run.Resize(24, 100);
   ASSERT_TRUE(run.WaitOutput(TooSmallMessage)) << run.OutputSinceMark();
@@ -348,7 +360,7 @@ TEST(TerminalPtyTest, TooSmallTerminalShowsTheNoticeAndKeysWaitForTheResize) {
   run.Type("q");
   run.Mark();
   run.Resize(30, 80);
-  ASSERT_TRUE(run.WaitOutput("READY")) << run.OutputSinceMark();
+  ASSERT_TRUE(run.WaitReady()) << run.OutputSinceMark();
   run.Type("w");
   EXPECT_EQ(run.WaitReport("key "), "key c 119");
 }
