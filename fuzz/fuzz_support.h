@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.h"
+#include "console/test_console.h"
+#include "shared/record_file.h"
+
 namespace fuzz {
 
 // A broken promise of the code under test (a wrong result, a changed data file, an
@@ -177,6 +181,34 @@ inline void RequireUnchanged(const std::string& name, const std::optional<std::s
   } else {
     Require(!after || after->empty(), name + " was created with content");
   }
+}
+
+// How a whole program ran on the test console: its exit status, or waiting for a key the
+// script did not have (damaged books can make a question come back).
+struct ProgramRun {
+  int status = -1;
+  bool waiting = false;
+};
+
+// Runs `run` (a program on the test console); an exception that leaves the program is a
+// finding, and so is any exit status but 0 or 1.
+template <typename Run>
+ProgramRun RunWholeProgram(Run run) {
+  ProgramRun result;
+  try {
+    result.status = run();
+  } catch (const console::ScriptExhausted&) {
+    result.waiting = true;
+  } catch (const shared::FileError& e) {
+    Fail(std::string("a FileError left the program: ") + e.what());
+  } catch (const std::exception& e) {
+    Fail(std::string("an exception left the program: ") + e.what());
+  } catch (const console::ProgramEnd&) {
+    Fail("ProgramEnd left the program");
+  }
+  Require(result.waiting || result.status == 0 || result.status == 1,
+          "the program ended with status " + std::to_string(result.status));
+  return result;
 }
 
 }  // namespace fuzz

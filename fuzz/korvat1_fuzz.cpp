@@ -51,21 +51,7 @@ void FuzzKorvat1(const std::uint8_t* data, std::size_t size) {
   // the main menu.
   con.Type(std::string(" J\rM\r") + Browses[input.options >> 6] + "\x1b\x1b\x1b");
   console::Screen screen(con);
-  int status = -1;
-  bool waiting = false;
-  try {
-    status = books::RunKorvat1(screen);
-  } catch (const console::ScriptExhausted&) {
-    waiting = true;
-  } catch (const shared::FileError& e) {
-    Fail(std::string("a FileError left the program: ") + e.what());
-  } catch (const std::exception& e) {
-    Fail(std::string("an exception left the program: ") + e.what());
-  } catch (const console::ProgramEnd&) {
-    Fail("ProgramEnd left the program");
-  }
-  Require(waiting || status == 0 || status == 1,
-          "the program ended with status " + std::to_string(status));
+  const auto [status, waiting] = RunWholeProgram([&] { return books::RunKorvat1(screen); });
   if (sound) {
     RequireUnchanged(shared::AccountsFileName, input.files[0]);
     RequireUnchanged(shared::JournalFileName, input.files[1]);

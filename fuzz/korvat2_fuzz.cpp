@@ -71,21 +71,7 @@ void FuzzKorvat2(const std::uint8_t* data, std::size_t size) {
   con.Type(std::string(" A\rBOOKS\r") + period.begin + "\r" + (startingValuesGiven ? "" : "Z\r") +
            period.end + "\r\rY\rY\r");
   console::Screen screen(con);
-  int status = -1;
-  bool waiting = false;
-  try {
-    status = reports::RunKorvat2(screen);
-  } catch (const console::ScriptExhausted&) {
-    waiting = true;
-  } catch (const shared::FileError& e) {
-    Fail(std::string("a FileError left the program: ") + e.what());
-  } catch (const std::exception& e) {
-    Fail(std::string("an exception left the program: ") + e.what());
-  } catch (const console::ProgramEnd&) {
-    Fail("ProgramEnd left the program");
-  }
-  Require(waiting || status == 0 || status == 1,
-          "the program ended with status " + std::to_string(status));
+  const auto [status, waiting] = RunWholeProgram([&] { return reports::RunKorvat2(screen); });
   RequireUnchanged(shared::AccountsFileName, input.files[0]);
   RequireUnchanged(shared::JournalFileName, input.files[1]);
   if (mustComplete) {
