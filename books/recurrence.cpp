@@ -1,6 +1,7 @@
 // The recurrence menu: a validated entry is stored once, as a monthly or weekly series, or
 // reversed first.
 #include <optional>
+#include <vector>
 
 #include "books/korvat1.h"
 #include "console/choice.h"
@@ -48,32 +49,54 @@ JournalStep AfterStoring(const Korvat1State& state) {
   return state.journalWork.form.journalMode == 'M' ? JournalStep::Browse : JournalStep::NewEntry;
 }
 
-void RefuseFullJournal(Korvat1State& state, int stored) {
-  state.journalWork.pendingMessage =
-      stored == 0 ? std::string("ERROR - JOURNAL FILE IS FULL - ENTRY NOT STORED")
-                  : "JOURNAL FILE IS FULL - " + std::to_string(stored) + " OF THE ENTRIES STORED";
+// The dates of a series' copies: FROM, then each further date up to TO, counted from FROM
+// (monthly) or from the copy before (weekly). None when a step would give a date that is not a
+// real date later than the one before it: the series is then refused as a whole.
+std::optional<std::vector<shared::DateValue>> SeriesDates(bool monthly, shared::DateValue fromValue,
+                                                          shared::DateValue toValue) {
+  std::vector<shared::DateValue> dates{fromValue};
+  for (int monthStep = 1;; ++monthStep) {
+    const std::optional<shared::DateValue> candidate =
+        monthly ? shared::AddMonths(fromValue, monthStep) : shared::AddDays(dates.back(), 7);
+    if (!candidate || *candidate > toValue) break;
+    if (!shared::IsRealDate(*candidate) || *candidate <= dates.back()) return std::nullopt;
+    dates.push_back(*candidate);
+  }
+  return dates;
 }
 
-// The series: the FROM copy with "FF", then each further copy with "MF". Monthly copies are
-// counted from the FROM date, weekly ones from the copy before.
+// The records one copy of the form's entry takes in the journal.
+int CopyRecordCount(const EntryForm& form) {
+  int comments = 0;
+  for (int k = 1; k <= form.shownComments; ++k)
+    if (!IsBlankText(form.Comment(k))) ++comments;
+  return shared::EntryRecordCount(form.debitLineCount + form.creditLineCount, comments);
+}
+
+// The series, all of it or nothing: the FROM copy with "FF", then each further copy with "MF".
 JournalStep StoreSeries(Korvat1State& state, bool monthly, shared::DateValue fromValue,
                         shared::DateValue toValue) {
-  int stored = 0;
+  JournalState& work = state.journalWork;
+  const std::optional<std::vector<shared::DateValue>> dates =
+      SeriesDates(monthly, fromValue, toValue);
+  if (!dates) {
+    work.pendingMessage = "ERROR - INVALID DATE IN SERIES - NOTHING STORED";
+    return JournalStep::Menu;
+  }
+  const long needed = static_cast<long>(dates->size()) * CopyRecordCount(work.form);
+  if (state.journal.ReadHeader().lastRecord + needed > shared::MaxRecordNumber) {
+    work.pendingMessage = "ERROR - JOURNAL FILE IS FULL - SERIES NOT STORED";
+    return JournalStep::Menu;
+  }
   try {
-    StoreCopy(state, fromValue, shared::SearchMode::FF);
-    ++stored;
-    shared::DateValue previous = fromValue;
-    for (int monthStep = 1;; ) {
-      std::optional<shared::DateValue> candidate =
-          monthly ? shared::AddMonths(fromValue, monthStep) : shared::AddDays(previous, 7);
-      if (!candidate || *candidate > toValue) break;
-      ++monthStep;
-      StoreCopy(state, *candidate, shared::SearchMode::MF);
-      ++stored;
-      previous = *candidate;
-    }
+    StoreCopy(state, dates->front(), shared::SearchMode::FF);
+    for (std::size_t i = 1; i < dates->size(); ++i)
+      StoreCopy(state, (*dates)[i], shared::SearchMode::MF);
   } catch (const shared::JournalFull&) {
-    RefuseFullJournal(state, stored);
+    work.pendingMessage = "ERROR - JOURNAL FILE IS FULL - SERIES NOT STORED";
+    return JournalStep::Menu;
+  } catch (const shared::EntryRefused&) {
+    work.pendingMessage = "ERROR - ENTRY NOT STORED";
     return JournalStep::Menu;
   }
   return AfterStoring(state);
@@ -167,7 +190,10 @@ JournalStep RecurrenceMenu(console::Screen& screen, Korvat1State& state) {
         try {
           StoreCopy(state, shared::ParseDate(form.entryDate).value, shared::SearchMode::LB);
         } catch (const shared::JournalFull&) {
-          RefuseFullJournal(state, 0);
+          state.journalWork.pendingMessage = "ERROR - JOURNAL FILE IS FULL - ENTRY NOT STORED";
+          return JournalStep::Menu;
+        } catch (const shared::EntryRefused&) {
+          state.journalWork.pendingMessage = "ERROR - ENTRY NOT STORED";
           return JournalStep::Menu;
         }
         return AfterStoring(state);

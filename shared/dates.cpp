@@ -1,6 +1,7 @@
 // Typed dates (MM/DD/YY) and DateValues (YY * 10000 + MM * 100 + DD).
 #include "shared/dates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,9 +37,6 @@ struct DateParts {
 DateParts Split(long candidate) {
   return {candidate / 10000, (candidate / 100) % 100, candidate % 100};
 }
-
-// Enough passes for every real date; a wild value from a damaged file also ends.
-constexpr int MaxSteps = 100000;
 
 }  // namespace
 
@@ -104,47 +102,45 @@ DateValue ToDateValue(double stored) {
   return static_cast<DateValue>(std::llround(stored));
 }
 
+bool IsRealDate(DateValue value) {
+  if (value < 101 || value > 991231) return false;
+  const DateParts p = Split(value);
+  return p.month >= 1 && p.month <= 12 && p.day >= 1 &&
+         p.day <= DaysInMonth(static_cast<int>(p.year), static_cast<int>(p.month));
+}
+
+bool IsValidStoredDate(double stored) {
+  if (!(stored >= 101 && stored <= 991231) || stored != std::floor(stored)) return false;
+  return IsRealDate(static_cast<DateValue>(stored));
+}
+
+// Both steps work on the date's parts, never on the digits of the number: adding months to the
+// number directly would carry a month of 100 or more into the year digits.
 std::optional<DateValue> AddMonths(DateValue anchor, int k) {
-  long candidate = anchor + 100L * k;
-  for (int step = 0; step < MaxSteps; ++step) {
-    const DateParts p = Split(candidate);
-    if (p.year > 99) return std::nullopt;
-    if (p.month > 12) {
-      candidate += 8800;
-      continue;
-    }
-    if (p.day > DaysInMonth(static_cast<int>(p.year), static_cast<int>(p.month))) {
-      candidate -= 1;
-      continue;
-    }
-    return candidate;
-  }
-  return std::nullopt;
+  if (!IsRealDate(anchor) || k < 1) return std::nullopt;
+  const DateParts p = Split(anchor);
+  const long months = p.month - 1 + static_cast<long>(k);
+  const long year = p.year + months / 12;
+  if (year > 99) return std::nullopt;
+  const long month = months % 12 + 1;
+  const long day = std::min<long>(p.day, DaysInMonth(static_cast<int>(year), static_cast<int>(month)));
+  return year * 10000 + month * 100 + day;
 }
 
 std::optional<DateValue> AddDays(DateValue date, int n) {
-  long candidate = date + n;
-  long overshoot = 0;
-  for (int step = 0; step < MaxSteps; ++step) {
-    const DateParts p = Split(candidate);
-    if (p.year > 99) return std::nullopt;
-    if (p.month > 12) {
-      candidate += 8800;
-      continue;
+  if (!IsRealDate(date) || n < 1 || n > 28) return std::nullopt;
+  const DateParts p = Split(date);
+  long year = p.year, month = p.month, day = p.day + n;
+  // n is at most 28, so the day passes at most one month end.
+  const long length = DaysInMonth(static_cast<int>(year), static_cast<int>(month));
+  if (day > length) {
+    day -= length;
+    if (++month > 12) {
+      month = 1;
+      if (++year > 99) return std::nullopt;
     }
-    if (p.day > DaysInMonth(static_cast<int>(p.year), static_cast<int>(p.month))) {
-      candidate -= 1;
-      overshoot += 1;
-      continue;
-    }
-    if (overshoot != 0) {
-      candidate = p.year * 10000 + p.month * 100 + 100 + overshoot;
-      overshoot = 0;
-      continue;
-    }
-    return candidate;
   }
-  return std::nullopt;
+  return year * 10000 + month * 100 + day;
 }
 
 }  // namespace shared

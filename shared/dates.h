@@ -20,10 +20,17 @@ ParsedDate ParseDate(const std::string& text);
 std::string FormatDate(DateValue value);
 // Rounds a stored date number to its DateValue.
 DateValue ToDateValue(double stored);
-// The date k >= 1 months after the anchor, from the anchor's day; none beyond 12/31/99.
+// The date k >= 1 months after the anchor: the anchor's year plus (anchor month - 1 + k) div 12,
+// month (anchor month - 1 + k) mod 12 + 1, the anchor's day cut to that month's last day.
+// None beyond 12/31/99, and none for an anchor that is not a real date or k below 1.
 std::optional<DateValue> AddMonths(DateValue anchor, int k);
-// The date n (1..28) days later; none beyond 12/31/99.
+// The calendar date n (1..28) days later; none beyond 12/31/99, and none for a date that is
+// not a real date or n outside 1..28.
 std::optional<DateValue> AddDays(DateValue date, int n);
 int DaysInMonth(int year, int month);
+// Whether a value is a real calendar date from 01/01/00 to 12/31/99.
+bool IsRealDate(DateValue value);
+// Whether a number read from a file is a whole DateValue of a real calendar date.
+bool IsValidStoredDate(double stored);
 
 }  // namespace shared

@@ -2,8 +2,10 @@
 #include "shared/journal.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "shared/accounts.h"
+#include "shared/dates.h"
 #include "shared/mbf.h"
 #include "shared/numbers.h"
 
@@ -140,6 +142,13 @@ void PatchDeleted(RecordFile& file, int record) {
   file.Write(record, bytes);
 }
 
+// A stored date number as it stands, for a message.
+std::string DateNumberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", value);
+  return text;
+}
+
 bool IsBlankComment(const std::string& text) {
   std::string padded = text.substr(0, CommentWidth);
   padded.resize(CommentWidth, ' ');
@@ -271,6 +280,9 @@ int JournalFile::StoreEntry(const StoreInput& input, int& lastStoredEntry) {
   if (header.lastRecord < 1)
     ThrowFileError(Name(), "damaged file: the header gives no place for a new entry");
   const int h = header.lastRecord + 1;
+  if (!IsValidStoredDate(input.date))
+    throw EntryRefused(Name() + ": entry not stored: its date " + DateNumberText(input.date) +
+                       " is not a calendar date from 01/01/00 to 12/31/99");
 
   // Everything to be written is built first: a value that cannot be stored (or an entry that
   // does not fit) stops the store before a single byte is written.
@@ -282,8 +294,8 @@ int JournalFile::StoreEntry(const StoreInput& input, int& lastStoredEntry) {
     if (side != 'D' && side != 'C') continue;
     const int number = NumberValue(line.numberText);
     if (number < -32768 || number > 32767)
-      ThrowFileError(Name(), "entry not stored: the number of line " + std::to_string(i + 1) +
-                                 " is out of range");
+      throw EntryRefused(Name() + ": entry not stored: the number of line " +
+                         std::to_string(i + 1) + " is out of range");
     EntryLineRecord record;
     record.accountRecord = static_cast<std::int16_t>(line.accountRecord);
     record.amount = AmountValue(line.amountText);
@@ -292,15 +304,15 @@ int JournalFile::StoreEntry(const StoreInput& input, int& lastStoredEntry) {
     try {
       (side == 'D' ? debits : credits).push_back(record.Encode());
     } catch (const MbfRangeError&) {
-      ThrowFileError(Name(), "entry not stored: the amount of line " + std::to_string(i + 1) +
-                                 " cannot be stored");
+      throw EntryRefused(Name() + ": entry not stored: the amount of line " +
+                         std::to_string(i + 1) + " cannot be stored");
     }
   }
   // The counts are what readers use to find the lines; counts that disagree with the lines
   // would misplace every record after them.
   if (static_cast<int>(debits.size()) != input.debitCount ||
       static_cast<int>(credits.size()) != input.creditCount)
-    ThrowFileError(Name(), "entry not stored: its debit and credit counts do not match its lines");
+    throw EntryRefused(Name() + ": entry not stored: its debit and credit counts do not match its lines");
   const int commentLines = std::clamp(input.commentLines, 0, static_cast<int>(input.comments.size()));
   for (int k = 0; k < commentLines; ++k) {
     std::string text = input.comments[static_cast<std::size_t>(k)].substr(0, CommentWidth);
@@ -351,7 +363,7 @@ int JournalFile::StoreEntry(const StoreInput& input, int& lastStoredEntry) {
   try {
     headerBytes = entry.Encode();
   } catch (const MbfRangeError&) {
-    ThrowFileError(Name(), "entry not stored: its date cannot be stored");
+    throw EntryRefused(Name() + ": entry not stored: its date cannot be stored");
   }
 
   // 1. The entry's own records.

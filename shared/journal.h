@@ -103,6 +103,13 @@ class JournalFull : public FileError {
   using FileError::FileError;
 };
 
+// An entry StoreEntry will not write (a date that is no calendar date, counts that disagree
+// with the lines, a value the file cannot hold); nothing of it is written.
+class EntryRefused : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 class JournalFile {
  public:
   void Open(const std::string& name = JournalFileName,
@@ -129,8 +136,9 @@ class JournalFile {
 
   // Appends one entry and links it at its place by date. `lastStoredEntry` is the start of
   // "MF" and is set to the new header record, which is returned. The new records are written
-  // before any link to them. An entry that would pass MaxRecordNumber throws JournalFull and
-  // writes nothing.
+  // before any link to them. An entry that would pass MaxRecordNumber throws JournalFull, an
+  // entry that cannot be stored as given (its date no real calendar date, its counts not those
+  // of its lines) throws EntryRefused; neither writes anything.
   int StoreEntry(const StoreInput& input, int& lastStoredEntry);
 
   // Deletes the entry whose header is `current`; returns the entry that becomes current

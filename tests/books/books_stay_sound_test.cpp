@@ -4,11 +4,13 @@
 // pass every soundness check with no problem at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "account_test_helpers.h"
 #include "console/kit.h"
+#include "shared/journal.h"
 #include "tools/check.h"
 
 namespace {
@@ -227,6 +229,52 @@ TEST(BooksStaySound, ChartChangesUnderPostedEntries) {
   EXPECT_EQ(AccountByCode("EQP").referenceLink, 0);
   EXPECT_EQ(AccountByCode("TOOL").referenceLink, RecordOf("DEP"));
   EXPECT_EQ(ChainCodes().back(), "0NEW");
+  ExpectSound();
+}
+
+// A monthly series of ten years typed into the form of a book of 1,500 earlier entries, from
+// 1975 to 1994 in no order: exactly its 120 copies are stored, 01/15/80 to 12/15/89, each at its
+// place among the earlier entries, and every earlier entry stays on the date chain.
+TEST(BooksStaySound, ATenYearMonthlySeriesAmongEarlierEntries) {
+  TempDir dir;
+  RunSession(FirstStart + "U\rA\r" + AccountKeys("CASH", "CA", "Cash") +
+             AccountKeys("SALE", "RV", "Sales") + LeaveAccounts);
+  std::vector<std::string> expected;
+  {
+    shared::JournalFile journal;
+    journal.Open();
+    const int cash = RecordOf("CASH"), sale = RecordOf("SALE");
+    int lastStored = 0;
+    unsigned seed = 12345;
+    for (int i = 0; i < 1500; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const long year = 75 + static_cast<long>(seed >> 16) % 20;
+      const long month = 1 + static_cast<long>(seed >> 8) % 12;
+      const long day = 1 + static_cast<long>(seed >> 4) % 28;
+      shared::StoreInput in;
+      in.date = static_cast<double>(year * 10000 + month * 100 + day);
+      in.lines = {{cash, 'D', "1", ""}, {sale, 'C', "1", ""}};
+      in.lineCount = 2;
+      in.debitCount = in.creditCount = 1;
+      journal.StoreEntry(in, lastStored);
+      expected.push_back(shared::FormatDate(static_cast<shared::DateValue>(in.date)));
+    }
+  }
+  for (int year = 80; year <= 89; ++year)
+    for (int month = 1; month <= 12; ++month)
+      expected.push_back(shared::FormatDate(year * 10000 + month * 100 + 15));
+
+  RunSession(" J\ri\r" + EntryKeys("03/03/83", {{"CASH", "D", "25", ""}, {"SALE", "C", "25", ""}}) +
+             "m\r01/15/80\t12/15/89\r" + "\x1b\x1b\x1b");
+
+  std::vector<std::string> dates = ChainDates();
+  EXPECT_EQ(dates.size(), 1620u);
+  EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end(), [](const auto& a, const auto& b) {
+    return a.substr(6) + a.substr(0, 5) < b.substr(6) + b.substr(0, 5);
+  }));
+  std::sort(dates.begin(), dates.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dates, expected);
   ExpectSound();
 }
 

@@ -265,7 +265,7 @@ TEST_F(RecurrenceTest, EscapeOnTheRecurrenceMenuDropsTheEntry) {
   EXPECT_EQ(state.journal.ReadHeader().lastRecord, 1);
 }
 
-TEST_F(RecurrenceTest, AFullJournalStoresNothingHalfAndSaysHowManyCopiesFitted) {
+TEST_F(RecurrenceTest, AFullJournalStoresNeitherTheEntryNorAnyCopyOfASeries) {
   StoreDirect("01/01/87", {{cash, 'D', "1", ""}, {bank, 'C', "1", ""}});
   shared::JournalHeader header = state.journal.ReadHeader();
 
@@ -283,7 +283,7 @@ TEST_F(RecurrenceTest, AFullJournalStoresNothingHalfAndSaysHowManyCopiesFitted) 
   EXPECT_EQ(ColorAt(4, 1), ColorPair::Bright);
   EXPECT_EQ(Cursor(), (std::pair<int, int>{2, 29}));
 
-  // Room for one entry of three records: the first copy of a series fits.
+  // Room for one entry of three records: a series of four copies is refused as a whole.
   header.lastRecord = 32762;
   state.journal.WriteHeader(header);
   console::TestConsole script;
@@ -293,10 +293,9 @@ TEST_F(RecurrenceTest, AFullJournalStoresNothingHalfAndSaysHowManyCopiesFitted) 
   script.Type("w\r02/01/87\r02/28/87\r");
   EXPECT_THROW(books::JournalMenu(seriesScreen, state), console::ScriptExhausted);
   EXPECT_EQ(seriesScreen.RowText(4),
-            "JOURNAL FILE IS FULL - 1 OF THE ENTRIES STORED" + std::string(34, ' '));
-  EXPECT_EQ(ChainDates(), (std::vector<std::string>{"01/01/87", "02/01/87"}));
-  EXPECT_EQ(state.journal.ReadHeader().lastRecord, 32765);
-  EXPECT_EQ(state.journalWork.currentEntry, 32763);
+            "ERROR - JOURNAL FILE IS FULL - SERIES NOT STORED" + std::string(32, ' '));
+  EXPECT_EQ(ChainDates(), (std::vector<std::string>{"01/01/87"}));
+  EXPECT_EQ(state.journal.ReadHeader().lastRecord, 32762);
 }
 
 }  // namespace

@@ -120,8 +120,24 @@ TEST_F(JournalTest, CountsThatDisagreeWithTheLinesAreRefusedBeforeWriting) {
   in.debitCount = 2;
   const auto before = FileBytes(JournalFileName);
   int lastStored = 0;
-  EXPECT_THROW(j.StoreEntry(in, lastStored), FileError);
+  EXPECT_THROW(j.StoreEntry(in, lastStored), EntryRefused);
   EXPECT_EQ(FileBytes(JournalFileName), before);
+}
+
+TEST_F(JournalTest, ADateThatIsNoCalendarDateIsRefusedBeforeWriting) {
+  JournalFile j;
+  j.Open();
+  j.InitialiseEmpty(1);
+  int lastStored = 0;
+  j.StoreEntry(TwoLines(850101, SearchMode::LB), lastStored);
+  const auto before = FileBytes(JournalFileName);
+  // Month 00, month 13, February 30, day 00, half a day, a century later, nothing, negative.
+  for (double date : {850015.0, 851301.0, 850230.0, 850100.0, 850115.5, 1000101.0, 0.0, -850115.0}) {
+    SCOPED_TRACE(date);
+    for (SearchMode mode : {SearchMode::LB, SearchMode::FF, SearchMode::MF})
+      EXPECT_THROW(j.StoreEntry(TwoLines(date, mode), lastStored), EntryRefused);
+    EXPECT_EQ(FileBytes(JournalFileName), before);
+  }
 }
 
 TEST_F(JournalTest, OnlyNonBlankCommentsAreStoredInHeadAndTail) {
