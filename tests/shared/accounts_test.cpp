@@ -1,6 +1,10 @@
 #include "shared/accounts.h"
 
 #include <gtest/gtest.h>
+#include <vector>
+#include <string>
+#include <random>
+#include <algorithm>
 
 #include "temp_dir.h"
 
@@ -256,6 +260,55 @@ TEST_F(AccountBreakTest, ABreakWhileAddingNeverDamagesTheChain) {
         break;
       }
     }
+  }
+}
+
+// The code chain against a plain model: codes compared key by key, a digit's key its code plus
+// 100. Random charts of short codes (many sharing their beginnings) are built through AddAccount;
+// the chain must be the model's sorted order, and FindAccount of any key the model's place.
+TEST_F(AccountsTest, TheCodeChainAndFindAccountAgreeWithASortedModel) {
+  const std::string alphabet = "AB09Z";
+  std::mt19937 random(1987);
+  const auto randomCode = [&] {
+    std::string code;
+    const int length = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < length; ++i) code += alphabet[random() % alphabet.size()];
+    return PadCode(code);
+  };
+  const auto keyOf = [](const std::string& code) {
+    std::vector<int> key;
+    for (char c : code) key.push_back(static_cast<unsigned char>(c) + (c >= '0' && c <= '9' ? 100 : 0));
+    return key;
+  };
+  AccountsFile file;
+  file.Open();
+  file.InitialiseIfNew();
+  std::vector<std::string> model = {"RETE"};
+  for (int i = 0; i < 400; ++i) {
+    const std::string code = randomCode();
+    if (std::find(model.begin(), model.end(), code) != model.end()) continue;
+    file.AddAccount(code, "CA", "Model account", ' ', 0, 0);
+    model.push_back(code);
+  }
+  std::sort(model.begin(), model.end(),
+            [&](const std::string& a, const std::string& b) { return keyOf(a) < keyOf(b); });
+  std::vector<std::string> chain;
+  for (int r : file.ChainOrder()) chain.push_back(file.ReadAccount(r).code);
+  ASSERT_EQ(chain, model);
+
+  for (int i = 0; i < 2000; ++i) {
+    const std::string key = randomCode();
+    const FindResult found = file.FindAccount(key);
+    const auto at = std::lower_bound(model.begin(), model.end(), key,
+                                     [&](const std::string& a, const std::string& b) {
+                                       return keyOf(a) < keyOf(b);
+                                     });
+    const std::string wantFound = at == model.end() ? "" : *at;
+    const std::string wantPrevious = at == model.begin() ? "" : *(at - 1);
+    ASSERT_EQ(found.foundRecord == 0 ? "" : file.ReadAccount(found.foundRecord).code, wantFound) << key;
+    ASSERT_EQ(found.previousRecord == 0 ? "" : file.ReadAccount(found.previousRecord).code, wantPrevious)
+        << key;
+    ASSERT_EQ(CompareCodes(key, wantFound) == 0, found.foundRecord != 0 && file.ReadAccount(found.foundRecord).code == key);
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include <cmath>
 
 namespace shared {
@@ -123,6 +126,28 @@ TEST(ListNumber, SignPlaceDigitsAndABlank) {
   EXPECT_EQ(ListNumber(0), " 0 ");
   EXPECT_EQ(" -" + NumberString(2), " - 2");
   EXPECT_EQ(NumberString(-15), "-15");
+}
+
+// Every amount the books can hold is a whole number of cents; its two-decimal form is those
+// cents, whatever the binary value of the double. Checked over a spread of magnitudes (up to
+// numbers too wide for both forms) and both signs.
+TEST(FormatFixed, GivesTheExactCentsOfEveryAmountOfCents) {
+  const auto cents = [](long long c, int digitsBefore) {
+    const long long a = c < 0 ? -c : c;
+    std::string text = (c < 0 ? "-" : "") + std::to_string(a / 100) + "." +
+                       (a % 100 < 10 ? "0" : "") + std::to_string(a % 100);
+    const std::size_t width = static_cast<std::size_t>(digitsBefore) + 3;
+    return text.size() > width ? "%" + text : std::string(width - text.size(), ' ') + text;
+  };
+  std::mt19937_64 random(20261224);
+  for (int i = 0; i < 400000; ++i) {
+    const long long magnitude = 1LL << (i % 40);  // up to about 11 digits of whole units
+    const long long c = static_cast<long long>(random() % static_cast<unsigned long long>(magnitude)) *
+                        (i % 2 == 0 ? 1 : -1);
+    const double value = static_cast<double>(c) / 100.0;
+    ASSERT_EQ(FormatFixed(value, 8), cents(c, 8)) << c;
+    ASSERT_EQ(FormatFixed(value, 9), cents(c, 9)) << c;
+  }
 }
 
 }  // namespace
