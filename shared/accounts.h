@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct AccountsHeader {
   std::array<std::uint8_t, 28> tail{};  // kept as read, written back unchanged
 
   static AccountsHeader Decode(const Bytes& record);
+  static AccountsHeader Decode(const std::uint8_t* record);  // AccountRecordLength bytes
   Bytes Encode() const;
 };
 
@@ -42,6 +44,7 @@ struct AccountRecord {
   std::string reserved = "   ";       // 3, written as blanks
 
   static AccountRecord Decode(const Bytes& record);
+  static AccountRecord Decode(const std::uint8_t* record);  // AccountRecordLength bytes
   Bytes Encode() const;
 };
 
@@ -56,6 +59,24 @@ struct FindResult {
   int foundRecord = 0;     // the account with the key, or the first after it; 0 at the end
   int previousRecord = 0;  // the account just before the key's place; 0 at the start
 };
+
+// The chart in memory, rebuilt from the file's records whenever they have changed behind its
+// back, and kept in step by AddAccount and WriteAccount: the code chain in order (with each
+// account's collation key, for lookups by binary search while the chain is in code order) and
+// the first record of each code.
+struct AccountsIndex {
+  std::uint64_t generation = ~0ull;  // the file's generation it was built at
+  bool chainBuilt = false;
+  bool chainSorted = false;           // every code sorts after the one before it
+  std::vector<int> chain;
+  std::vector<std::uint64_t> keys;    // collation keys of the chain's codes
+  bool scanBuilt = false;
+  int scanLastRecord = 0;
+  std::unordered_map<std::uint32_t, int> firstWithCode;  // the 4 code bytes -> first record
+};
+
+// A code's collation key as one number: codes compare as their keys do.
+std::uint64_t PackedCollationKey(const std::string& code);
 
 class AccountsFile {
  public:
@@ -76,7 +97,8 @@ class AccountsFile {
   bool InitialiseIfNew();
 
   // The chain lookup of a 4-character upper-case key. Bounded: a chain longer than the file
-  // throws FileError naming the file.
+  // throws FileError naming the file. The result is that of walking the chain from its head;
+  // while the chain is in code order it is found by binary search in the index.
   FindResult FindAccount(const std::string& key) const;
   // First record 2..lastRecord whose code equals the 4 characters; 0 when none.
   int FindAccountByScan(const std::string& code) const;
@@ -84,16 +106,21 @@ class AccountsFile {
   // Record numbers of the code chain from firstByCode, in order. Bounded as FindAccount.
   std::vector<int> ChainOrder() const;
 
-  // Appends an account at lastRecord + 1 and links it into the code chain; returns its record.
-  // The new record is written first, then the header, then the predecessor, so that a break
-  // between two writes never leaves the chain pointing at an unwritten record.
-  // A file that already holds MaxRecordNumber records throws AccountsFull.
+  // Appends an account at lastRecord + 1 and links it into the code chain (the new record, the
+  // header, the predecessor: one change); returns its record. A file that already holds
+  // MaxRecordNumber records throws AccountsFull and nothing is written.
   int AddAccount(const std::string& code, const std::string& type,
                  const std::string& description, char groupMark, int groupLink,
                  int referenceLink);
 
  private:
+  FindResult WalkForAccount(const std::string& code) const;
+  // The index, rebuilt first when the file has changed since it was built.
+  AccountsIndex& Index() const;
+  const AccountsIndex& Chain() const;  // with the code chain built (or throws as a walk would)
+
   RecordFile file_;
+  mutable AccountsIndex index_;
 };
 
 class AccountsFull : public FileError {

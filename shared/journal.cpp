@@ -11,7 +11,23 @@
 
 namespace shared {
 
+namespace {
+
+// A record view of a short buffer: the bytes it has, then zeros.
+Bytes Padded(const Bytes& record) {
+  Bytes padded = record;
+  padded.resize(JournalRecordLength, 0);
+  return padded;
+}
+
+}  // namespace
+
 JournalHeader JournalHeader::Decode(const Bytes& record) {
+  return record.size() >= static_cast<std::size_t>(JournalRecordLength) ? Decode(record.data())
+                                                                          : Decode(Padded(record).data());
+}
+
+JournalHeader JournalHeader::Decode(const std::uint8_t* record) {
   JournalHeader h;
   h.lastRecord = GetInt16(record, 0);
   h.lastEntry = GetInt16(record, 2);
@@ -31,23 +47,17 @@ Bytes JournalHeader::Encode() const {
   return b;
 }
 
-namespace {
-
-// The 8 bytes from offset; bytes missing at the end of a short buffer count as zeros.
-double GetMbfAt(const Bytes& b, std::size_t offset) {
-  MbfBytes bytes{};
-  for (std::size_t i = 0; i < bytes.size() && offset + i < b.size(); ++i) bytes[i] = b[offset + i];
-  return FromMbf(bytes);
+EntryHeaderRecord EntryHeaderRecord::Decode(const Bytes& record) {
+  return record.size() >= static_cast<std::size_t>(JournalRecordLength) ? Decode(record.data())
+                                                                          : Decode(Padded(record).data());
 }
 
-}  // namespace
-
-EntryHeaderRecord EntryHeaderRecord::Decode(const Bytes& record) {
+EntryHeaderRecord EntryHeaderRecord::Decode(const std::uint8_t* record) {
   EntryHeaderRecord e;
   e.debitCount = GetInt16(record, 0);
   e.creditCount = GetInt16(record, 2);
   e.commentCount = GetInt16(record, 4);
-  e.date = GetMbfAt(record, 6);
+  e.date = GetMbf(record + 6);
   e.prevEntry = GetInt16(record, 14);
   e.nextEntry = GetInt16(record, 16);
   return e;
@@ -65,9 +75,14 @@ Bytes EntryHeaderRecord::Encode() const {
 }
 
 EntryLineRecord EntryLineRecord::Decode(const Bytes& record) {
+  return record.size() >= static_cast<std::size_t>(JournalRecordLength) ? Decode(record.data())
+                                                                          : Decode(Padded(record).data());
+}
+
+EntryLineRecord EntryLineRecord::Decode(const std::uint8_t* record) {
   EntryLineRecord l;
   l.accountRecord = GetInt16(record, 0);
-  l.amount = GetMbfAt(record, 2);
+  l.amount = GetMbf(record + 2);
   l.number = GetInt16(record, 10);
   l.side = GetText(record, 12, 6);
   return l;
@@ -161,12 +176,12 @@ void JournalFile::Open(const std::string& name, RecordFile::Mode mode) {
   file_.Open(name, JournalRecordLength, mode);
 }
 
-JournalHeader JournalFile::ReadHeader() const { return JournalHeader::Decode(file_.Read(1)); }
+JournalHeader JournalFile::ReadHeader() const { return JournalHeader::Decode(file_.View(1)); }
 
 void JournalFile::WriteHeader(const JournalHeader& header) { file_.Write(1, header.Encode()); }
 
 EntryHeaderRecord JournalFile::ReadEntryHeader(int record) const {
-  return EntryHeaderRecord::Decode(file_.Read(record));
+  return EntryHeaderRecord::Decode(file_.View(record));
 }
 
 void JournalFile::WriteEntryHeader(int record, const EntryHeaderRecord& entry) {
@@ -174,12 +189,11 @@ void JournalFile::WriteEntryHeader(int record, const EntryHeaderRecord& entry) {
 }
 
 EntryLineRecord JournalFile::ReadLine(int record) const {
-  return EntryLineRecord::Decode(file_.Read(record));
+  return EntryLineRecord::Decode(file_.View(record));
 }
 
 std::string JournalFile::ReadComment(int headRecord) const {
-  return CommentHeadRecord::Decode(file_.Read(headRecord)).text +
-         CommentTailRecord::Decode(file_.Read(headRecord + 1)).text;
+  return GetText(file_.View(headRecord), 0, 18) + GetText(file_.View(headRecord + 1), 0, 12);
 }
 
 StoredEntry JournalFile::ReadEntry(int headerRecord) const {
@@ -198,7 +212,7 @@ StoredEntry JournalFile::ReadEntry(int headerRecord) const {
 }
 
 void JournalFile::InitialiseEmpty(int deletionPolicy) {
-  // The marker first, then the header that declares the journal empty.
+  Change change(file_);
   file_.Write(2, Bytes(JournalRecordLength, 0));
   JournalHeader header;
   header.lastRecord = 1;
@@ -206,6 +220,7 @@ void JournalFile::InitialiseEmpty(int deletionPolicy) {
   header.firstEntry = 2;
   header.deletionPolicy = static_cast<std::int16_t>(deletionPolicy);
   WriteHeader(header);
+  change.Commit();
 }
 
 SearchResult JournalFile::SearchBackward(int start, double date) const {
@@ -266,15 +281,8 @@ SearchResult JournalFile::SearchForward(int start, double date) const {
   }
 }
 
-// Write order. The final bytes are exactly those of the storing steps; only their order
-// differs, so that a break between two writes never damages the chain:
-//   1. the new header and its line and comment records, the header already carrying its own
-//      links (nothing points to these records yet: a break here loses only this entry);
-//   2. record 1, whose lastRecord now covers the new records, so that they are never handed
-//      out again, and whose firstEntry/lastEntry may name the new entry;
-//   3. the neighbours' links to the new entry.
-// After a break in 2 or 3 every walk still ends (no link leads beyond lastRecord or into
-// unwritten records); at worst the new entry is seen from one direction only.
+// The entry's own records, record 1 and the neighbours' links are written as one change: the
+// journal holds either all of the entry or none of it.
 int JournalFile::StoreEntry(const StoreInput& input, int& lastStoredEntry) {
   const JournalHeader header = ReadHeader();
   if (header.lastRecord < 1)
@@ -366,21 +374,22 @@ int JournalFile::StoreEntry(const StoreInput& input, int& lastStoredEntry) {
     throw EntryRefused(Name() + ": entry not stored: its date cannot be stored");
   }
 
-  // 1. The entry's own records.
+  Change change(file_);
+  // The entry's own records.
   int record = h;
   file_.Write(record++, headerBytes);
   for (const Bytes& b : debits) file_.Write(record++, b);
   for (const Bytes& b : credits) file_.Write(record++, b);
   for (const Bytes& b : comments) file_.Write(record++, b);
 
-  // 2. Record 1.
+  // Record 1.
   JournalHeader updated = header;
   updated.lastRecord = static_cast<std::int16_t>(last);
   if (found.followingRecord == 0 && !becomesFirst) updated.lastEntry = static_cast<std::int16_t>(h);
   if (empty || becomesFirst) updated.firstEntry = static_cast<std::int16_t>(h);
   WriteHeader(updated);
 
-  // 3. The neighbours.
+  // The neighbours.
   if (!empty) {
     if (becomesFirst) {
       PatchLink(file_, found.afterRecord, PrevOffset, h);
@@ -389,13 +398,12 @@ int JournalFile::StoreEntry(const StoreInput& input, int& lastStoredEntry) {
       if (found.followingRecord != 0) PatchLink(file_, found.followingRecord, PrevOffset, h);
     }
   }
+  change.Commit();
   lastStoredEntry = h;
   return h;
 }
 
-// Write order, as for storing: the neighbours are relinked around the entry first, then
-// record 1, and only then is the entry itself marked deleted (1, 1), so that no walk ever
-// meets a deleted entry while it is still chained.
+// The neighbours' links, record 1 and the deleted mark (1, 1) are written as one change.
 int JournalFile::UnlinkEntry(int current) {
   const JournalHeader header = ReadHeader();
   CheckStart(Name(), current, header);
@@ -406,11 +414,13 @@ int JournalFile::UnlinkEntry(int current) {
   CheckDateLink(Name(), p, header.lastRecord);
   CheckDateLink(Name(), n, header.lastRecord);
 
+  Change change(file_);
   if (p == 0 && n == 0) {
-    // The journal becomes empty: the marker at record 2, then the reset header (its policy
-    // word becomes 0, which counts as allowing deletions).
-    InitialiseEmpty(0);
+    // The journal becomes empty: the marker at record 2 and the reset header (its policy word
+    // becomes 0, which counts as allowing deletions).
     if (current != 2) PatchDeleted(file_, current);
+    InitialiseEmpty(0);
+    change.Commit();
     return 2;
   }
   if (n != 0) PatchLink(file_, n, PrevOffset, p);
@@ -420,6 +430,7 @@ int JournalFile::UnlinkEntry(int current) {
   if (p == 0) updated.firstEntry = static_cast<std::int16_t>(n);
   if (n == 0 || p == 0) WriteHeader(updated);
   PatchDeleted(file_, current);
+  change.Commit();
   return n != 0 ? n : p;
 }
 

@@ -24,6 +24,7 @@ struct JournalHeader {
   std::int16_t deletionPolicy = 0;  // 1 or 0: deletions allowed; 2: prevented
 
   static JournalHeader Decode(const Bytes& record);
+  static JournalHeader Decode(const std::uint8_t* record);  // JournalRecordLength bytes
   Bytes Encode() const;
 };
 
@@ -36,6 +37,7 @@ struct EntryHeaderRecord {
   std::int16_t nextEntry = 0;
 
   static EntryHeaderRecord Decode(const Bytes& record);
+  static EntryHeaderRecord Decode(const std::uint8_t* record);  // JournalRecordLength bytes
   Bytes Encode() const;
   bool IsDeleted() const { return prevEntry == 1 && nextEntry == 1; }
 };
@@ -47,6 +49,7 @@ struct EntryLineRecord {
   std::string side = "DEBIT ";  // "DEBIT " or "CREDIT"
 
   static EntryLineRecord Decode(const Bytes& record);
+  static EntryLineRecord Decode(const std::uint8_t* record);  // JournalRecordLength bytes
   Bytes Encode() const;
 };
 
@@ -134,15 +137,15 @@ class JournalFile {
   SearchResult SearchBackward(int start, double date) const;
   SearchResult SearchForward(int start, double date) const;
 
-  // Appends one entry and links it at its place by date. `lastStoredEntry` is the start of
-  // "MF" and is set to the new header record, which is returned. The new records are written
-  // before any link to them. An entry that would pass MaxRecordNumber throws JournalFull, an
+  // Appends one entry and links it at its place by date, as one change. `lastStoredEntry` is the
+  // start of "MF" and is set to the new header record, which is returned. An entry that would
+  // pass MaxRecordNumber throws JournalFull, an
   // entry that cannot be stored as given (its date no real calendar date, its counts not those
   // of its lines) throws EntryRefused; neither writes anything.
   int StoreEntry(const StoreInput& input, int& lastStoredEntry);
 
-  // Deletes the entry whose header is `current`; returns the entry that becomes current
-  // (record 2 when the journal became empty).
+  // Deletes the entry whose header is `current`, as one change; returns the entry that becomes
+  // current (record 2 when the journal became empty).
   int UnlinkEntry(int current);
 
   // Record numbers of the live entries from firstEntry along nextEntry. Bounded: a loop

@@ -1,89 +1,14 @@
-// Fixed-length record files and append-only print files on top of the POSIX calls.
+// Fixed-length record files held in memory and changed on disk all or nothing through a
+// rollback file (see record_file.h).
 #include "shared/record_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
+#include <utility>
 
 namespace shared {
-
-void ThrowSystemError(const std::string& name, const std::string& what) {
-  const int err = errno;
-  throw FileError(name + ": " + what + ": " + std::strerror(err));
-}
-
-void ThrowFileError(const std::string& name, const std::string& what) {
-  throw FileError(name + ": " + what);
-}
-
-namespace {
-
-// Writes all of `size` bytes at `offset` (or at the end for an O_APPEND descriptor when
-// offset is negative), retrying after signals and short writes.
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, long long offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = offset < 0 ? ::write(fd, data + done, size - done)
-                           : ::pwrite(fd, data + done, size - done,
-                                      static_cast<off_t>(offset + static_cast<long long>(done)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void CloseDescriptor(int& fd) {
-  if (fd >= 0) {
-    ::close(fd);
-    fd = -1;
-  }
-}
-
-}  // namespace
-
-RecordFile::~RecordFile() { Close(); }
-
-RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(other.fd_), recordLength_(other.recordLength_), name_(std::move(other.name_)) {
-  other.fd_ = -1;
-}
-
-RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.fd_;
-    recordLength_ = other.recordLength_;
-    name_ = std::move(other.name_);
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-void RecordFile::Open(const std::string& name, int recordLength, Mode mode) {
-  Close();
-  name_ = name;
-  if (recordLength <= 0) ThrowFileError(name, "invalid record length");
-  recordLength_ = recordLength;
-  const int flags = mode == Mode::ReadOnly ? (O_RDONLY | O_CLOEXEC) : (O_RDWR | O_CREAT | O_CLOEXEC);
-  int fd;
-  do {
-    fd = ::open(name.c_str(), flags, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowSystemError(name, "cannot open");
-  fd_ = fd;
-}
-
-void RecordFile::Close() { CloseDescriptor(fd_); }
 
 namespace {
 
@@ -93,53 +18,171 @@ void CheckRecordNumber(const std::string& name, int record) {
                              std::to_string(MaxRecordNumber));
 }
 
-}  // namespace
+// The rollback file: "KORVRBK1", the record length (4 bytes), the data file's old length (8),
+// the number of records saved (4), then for each its record number (4) and its old bytes, and
+// last a checksum (8) of everything before it. Integers little-endian.
+constexpr char RollbackMagic[] = "KORVRBK1";
+constexpr std::size_t MagicLength = 8;
 
-Bytes RecordFile::Read(int record) const {
-  if (fd_ < 0) ThrowFileError(name_, "file is not open");
-  CheckRecordNumber(name_, record);
-  Bytes bytes(static_cast<std::size_t>(recordLength_), 0);
-  const long long offset = static_cast<long long>(record - 1) * recordLength_;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                        static_cast<off_t>(offset + static_cast<long long>(done)));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowSystemError(name_, "cannot read record " + std::to_string(record));
-    }
-    if (n == 0) break;  // past the end: the rest stays zero
-    done += static_cast<std::size_t>(n);
+void PutUnsigned(Bytes& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::uint64_t GetUnsigned(const Bytes& in, std::size_t at, int bytes) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
+  return value;
+}
+
+// FNV-1a, 64 bits: enough to tell a rollback file that was cut short from a whole one.
+std::uint64_t Checksum(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= data[i];
+    hash *= 1099511628211ull;
   }
-  return bytes;
+  return hash;
 }
 
-namespace {
+struct Rollback {
+  int recordLength = 0;
+  long long oldLength = 0;
+  std::vector<std::pair<int, Bytes>> records;
+};
 
-int writesBeforeFailure = -1;  // see FailRecordWritesAfter
+Bytes EncodeRollback(const Rollback& rollback) {
+  Bytes out(RollbackMagic, RollbackMagic + MagicLength);
+  PutUnsigned(out, static_cast<std::uint64_t>(rollback.recordLength), 4);
+  PutUnsigned(out, static_cast<std::uint64_t>(rollback.oldLength), 8);
+  PutUnsigned(out, rollback.records.size(), 4);
+  for (const auto& [record, bytes] : rollback.records) {
+    PutUnsigned(out, static_cast<std::uint64_t>(record), 4);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  PutUnsigned(out, Checksum(out.data(), out.size()), 8);
+  return out;
+}
+
+// nullopt for a file that is not a whole rollback file of this record length.
+std::optional<Rollback> DecodeRollback(const Bytes& in, int recordLength) {
+  const std::size_t head = MagicLength + 4 + 8 + 4;
+  if (in.size() < head + 8 || std::memcmp(in.data(), RollbackMagic, MagicLength) != 0)
+    return std::nullopt;
+  if (Checksum(in.data(), in.size() - 8) != GetUnsigned(in, in.size() - 8, 8)) return std::nullopt;
+  Rollback rollback;
+  rollback.recordLength = static_cast<int>(GetUnsigned(in, MagicLength, 4));
+  rollback.oldLength = static_cast<long long>(GetUnsigned(in, MagicLength + 4, 8));
+  const std::uint64_t count = GetUnsigned(in, MagicLength + 12, 4);
+  const std::size_t entry = 4 + static_cast<std::size_t>(recordLength);
+  if (rollback.recordLength != recordLength || count > static_cast<std::uint64_t>(MaxRecordNumber) ||
+      in.size() != head + count * entry + 8 || rollback.oldLength < 0)
+    return std::nullopt;
+  for (std::size_t i = 0, at = head; i < count; ++i, at += entry) {
+    const int record = static_cast<int>(GetUnsigned(in, at, 4));
+    if (record < 1 || record > MaxRecordNumber) return std::nullopt;
+    rollback.records.emplace_back(record, Bytes(in.begin() + static_cast<long>(at + 4),
+                                                in.begin() + static_cast<long>(at + entry)));
+  }
+  return rollback;
+}
+
+// Writes the saved records back and cuts the file to its old length, then syncs it.
+void PutBack(const disk::Descriptor& file, const std::string& name, const Rollback& rollback) {
+  for (const auto& [record, bytes] : rollback.records) {
+    disk::WriteAt(file, name, bytes.data(), bytes.size(),
+                  static_cast<long long>(record - 1) * rollback.recordLength);
+  }
+  disk::Truncate(file, name, rollback.oldLength);
+  disk::Sync(file, name);
+}
+
+const Bytes& Zeros(int length) {
+  static Bytes zeros;
+  if (zeros.size() < static_cast<std::size_t>(length)) zeros.assign(static_cast<std::size_t>(length), 0);
+  return zeros;
+}
 
 }  // namespace
 
-void FailRecordWritesAfter(int writes) { writesBeforeFailure = writes < 0 ? -1 : writes; }
-
-void RecordFile::Write(int record, const Bytes& bytes) {
-  if (fd_ < 0) ThrowFileError(name_, "file is not open");
-  CheckRecordNumber(name_, record);
-  if (writesBeforeFailure == 0)
-    ThrowFileError(name_, "cannot write record " + std::to_string(record) + ": simulated failure");
-  if (writesBeforeFailure > 0) --writesBeforeFailure;
-  Bytes out(static_cast<std::size_t>(recordLength_), 0);
-  std::memcpy(out.data(), bytes.data(), std::min(out.size(), bytes.size()));
-  const long long offset = static_cast<long long>(record - 1) * recordLength_;
-  if (!WriteAll(fd_, out.data(), out.size(), offset))
-    ThrowSystemError(name_, "cannot write record " + std::to_string(record));
+std::string RollbackFileName(const std::string& dataFileName) {
+  const std::string::size_type slash = dataFileName.rfind('/');
+  const std::string::size_type dot = dataFileName.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? dataFileName.substr(0, dot) : dataFileName) + ".RBK";
 }
 
-long long RecordFile::Length() const {
-  if (fd_ < 0) ThrowFileError(name_, "file is not open");
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) ThrowSystemError(name_, "cannot read the file length");
-  return static_cast<long long>(st.st_size);
+bool RestoreFromRollback(const std::string& dataFileName, int recordLength) {
+  const std::string rollbackName = RollbackFileName(dataFileName);
+  const std::optional<Bytes> saved = disk::ReadFile(rollbackName);
+  if (!saved) return false;
+  const std::optional<Rollback> rollback = DecodeRollback(*saved, recordLength);
+  if (!rollback) {
+    // Cut short while it was being written: the data file had not been touched yet.
+    disk::Remove(rollbackName, true);
+    return false;
+  }
+  if (std::optional<disk::Descriptor> data = disk::OpenExisting(dataFileName, disk::Access::ReadWrite))
+    PutBack(*data, dataFileName, *rollback);
+  disk::Remove(rollbackName, true);
+  return true;
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this == &other) return *this;
+  open_ = std::exchange(other.open_, false);
+  mode_ = other.mode_;
+  name_ = std::move(other.name_);
+  recordLength_ = other.recordLength_;
+  fd_ = std::move(other.fd_);
+  image_ = std::move(other.image_);
+  committedLength_ = other.committedLength_;
+  inChange_ = std::exchange(other.inChange_, false);
+  before_ = std::move(other.before_);
+  dirty_ = std::move(other.dirty_);
+  generation_ = other.generation_ + 1;
+  ++other.generation_;
+  broken_ = other.broken_;
+  return *this;
+}
+
+void RecordFile::Open(const std::string& name, int recordLength, Mode mode) {
+  Close();
+  if (recordLength <= 0) ThrowFileError(name, "invalid record length");
+  name_ = name;
+  recordLength_ = recordLength;
+  mode_ = mode;
+  broken_ = false;
+  image_.clear();
+  if (mode != Mode::MemoryOnly) {
+    if (disk::Exists(RollbackFileName(name)))
+      ThrowFileError(name, "an interrupted change waits to be undone (" + RollbackFileName(name) +
+                               "); start korvat1 or korvat2 on these books first");
+    std::optional<disk::Descriptor> existing =
+        disk::OpenExisting(name, mode == Mode::ReadOnly ? disk::Access::Read : disk::Access::ReadWrite);
+    if (!existing) {
+      if (mode == Mode::ReadOnly) {
+        errno = ENOENT;
+        ThrowSystemError(name, "cannot open");
+      }
+      existing = disk::CreateNew(name);
+    }
+    fd_ = std::move(*existing);
+    image_ = disk::ReadAll(fd_, name);
+  }
+  committedLength_ = Length();
+  ++generation_;
+  open_ = true;
+}
+
+void RecordFile::Close() {
+  if (inChange_) DiscardChange();
+  fd_.Close();
+  open_ = false;
+  image_.clear();
+  image_.shrink_to_fit();
+  ++generation_;
 }
 
 int RecordFile::RecordCount() const {
@@ -147,43 +190,177 @@ int RecordFile::RecordCount() const {
   return count > MaxRecordNumber ? MaxRecordNumber : static_cast<int>(count);
 }
 
-bool FileExists(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0;
+const std::uint8_t* RecordFile::View(int record) const {
+  if (!open_) ThrowFileError(name_, "file is not open");
+  CheckRecordNumber(name_, record);
+  const std::size_t offset = static_cast<std::size_t>(record - 1) * static_cast<std::size_t>(recordLength_);
+  if (offset + static_cast<std::size_t>(recordLength_) <= image_.size()) return image_.data() + offset;
+  if (offset >= image_.size()) return Zeros(recordLength_).data();
+  // The short last record of a damaged file: what it holds, then zeros.
+  scratch_.assign(static_cast<std::size_t>(recordLength_), 0);
+  std::copy(image_.begin() + static_cast<long>(offset), image_.end(), scratch_.begin());
+  return scratch_.data();
 }
 
-long long FileLength(const std::string& name) {
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) return 0;
-  return static_cast<long long>(st.st_size);
+Bytes RecordFile::Read(int record) const {
+  const std::uint8_t* in = View(record);
+  return Bytes(in, in + recordLength_);
 }
 
-void DeleteFile(const std::string& name) {
-  if (::unlink(name.c_str()) != 0 && errno != ENOENT) ThrowSystemError(name, "cannot delete");
+void RecordFile::CheckWritable() const {
+  if (!open_) ThrowFileError(name_, "file is not open");
+  if (mode_ == Mode::ReadOnly) {
+    errno = EBADF;
+    ThrowSystemError(name_, "cannot write: opened for reading only");
+  }
+  if (broken_)
+    ThrowFileError(name_, "an earlier change could not be finished; end the program and start it "
+                          "again to undo it");
 }
 
-PrintFile::~PrintFile() { Close(); }
-
-void PrintFile::Open(const std::string& name) {
-  Close();
-  name_ = name;
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowSystemError(name, "cannot open");
-  fd_ = fd;
+void RecordFile::Write(int record, const Bytes& bytes) {
+  CheckWritable();
+  CheckRecordNumber(name_, record);
+  if (!inChange_) {
+    Change change(*this);
+    Write(record, bytes);
+    change.Commit();
+    return;
+  }
+  const std::size_t length = static_cast<std::size_t>(recordLength_);
+  const std::size_t offset = static_cast<std::size_t>(record - 1) * length;
+  if (dirty_.insert(record).second && static_cast<long long>(offset) < committedLength_)
+    before_.emplace(record, Read(record));
+  if (image_.size() < offset + length) image_.resize(offset + length, 0);
+  const std::size_t given = std::min(length, bytes.size());
+  std::copy(bytes.begin(), bytes.begin() + static_cast<long>(given), image_.begin() + static_cast<long>(offset));
+  std::fill(image_.begin() + static_cast<long>(offset + given), image_.begin() + static_cast<long>(offset + length), 0);
+  ++generation_;
 }
 
-void PrintFile::Close() { CloseDescriptor(fd_); }
-
-void PrintFile::Write(const std::string& text) {
-  if (fd_ < 0) ThrowFileError(name_, "file is not open");
-  if (!WriteAll(fd_, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), -1))
-    ThrowSystemError(name_, "cannot write");
+void RecordFile::BeginChange() {
+  CheckWritable();
+  if (inChange_) ThrowFileError(name_, "a change is already open");
+  inChange_ = true;
 }
 
-void PrintFile::WriteLine(const std::string& text) { Write(text + "\r\n"); }
+void RecordFile::EndChange() {
+  inChange_ = false;
+  before_.clear();
+  dirty_.clear();
+}
+
+void RecordFile::Restore() {
+  for (const auto& [record, bytes] : before_) {
+    std::copy(bytes.begin(), bytes.end(),
+              image_.begin() + static_cast<long>(static_cast<std::size_t>(record - 1) * static_cast<std::size_t>(recordLength_)));
+  }
+  image_.resize(static_cast<std::size_t>(committedLength_));
+  ++generation_;
+}
+
+void RecordFile::DiscardChange() {
+  if (!inChange_) return;
+  Restore();
+  EndChange();
+}
+
+void RecordFile::CommitChange() {
+  if (!inChange_) ThrowFileError(name_, "no change is open");
+  if (dirty_.empty() || mode_ == Mode::MemoryOnly) {
+    committedLength_ = Length();
+    EndChange();
+    return;
+  }
+  const std::string rollbackName = RollbackFileName(name_);
+  Rollback rollback;
+  rollback.recordLength = recordLength_;
+  rollback.oldLength = committedLength_;
+  for (const auto& [record, bytes] : before_) rollback.records.emplace_back(record, bytes);
+
+  // 1. The rollback file, synced with its directory.
+  try {
+    const Bytes encoded = EncodeRollback(rollback);
+    disk::Descriptor file = disk::CreateNew(rollbackName);
+    disk::WriteAt(file, rollbackName, encoded.data(), encoded.size(), 0);
+    disk::Sync(file, rollbackName);
+  } catch (const FileError&) {
+    // The data file is untouched; a rollback file begun is incomplete and may go.
+    try {
+      disk::Remove(rollbackName, true);
+    } catch (const FileError&) {
+      // An incomplete rollback file is removed by the next start.
+    }
+    DiscardChange();
+    throw;
+  }
+
+  // 2. The changed records, written in runs of neighbouring records, then synced; 3. the
+  // rollback file goes and the directory is synced: the change is stored.
+  try {
+    const std::size_t length = static_cast<std::size_t>(recordLength_);
+    for (auto it = dirty_.begin(); it != dirty_.end();) {
+      const int first = *it;
+      int last = first;
+      for (++it; it != dirty_.end() && *it == last + 1; ++it) last = *it;
+      const std::size_t offset = static_cast<std::size_t>(first - 1) * length;
+      disk::WriteAt(fd_, name_, image_.data() + offset, static_cast<std::size_t>(last - first + 1) * length,
+                    static_cast<long long>(offset));
+    }
+    disk::Sync(fd_, name_);
+    disk::Remove(rollbackName, true);
+  } catch (const FileError& error) {
+    // Put the old records back now; when even that fails the rollback file stays for the next
+    // start, which undoes the change.
+    try {
+      PutBack(fd_, name_, rollback);
+      disk::Remove(rollbackName, true);
+    } catch (const FileError&) {
+      broken_ = true;
+      DiscardChange();
+      throw FileError(std::string(error.what()) +
+                      "; the change could not be undone yet: it is undone when the program is "
+                      "started again");
+    }
+    DiscardChange();
+    throw;
+  }
+  committedLength_ = Length();
+  EndChange();
+}
+
+void RecordFile::SaveImage() const {
+  disk::Remove(name_);
+  disk::Descriptor file = disk::CreateNew(name_);
+  if (!image_.empty()) disk::WriteAt(file, name_, image_.data(), image_.size(), 0);
+  disk::Sync(file, name_);
+}
+
+Change::Change(RecordFile& file) : file_(file) {
+  if (!file_.InChange()) {
+    file_.BeginChange();
+    owner_ = true;
+  }
+}
+
+Change::~Change() {
+  if (owner_ && !done_) file_.DiscardChange();
+}
+
+void Change::Commit() {
+  if (owner_ && !done_) {
+    done_ = true;
+    file_.CommitChange();
+  }
+}
+
+void FailRecordWritesAfter(int writes) { disk::FailAfter(writes); }
+
+bool FileExists(const std::string& name) { return disk::Exists(name); }
+
+long long FileLength(const std::string& name) { return disk::FileLength(name); }
+
+void DeleteFile(const std::string& name) { disk::Remove(name); }
 
 std::int16_t GetInt16(const Bytes& b, int offset) {
   // Bytes missing at the end of a short buffer count as zeros, like a record past the end.

@@ -223,46 +223,6 @@ TEST_F(AccountsTest, DamagedChainsStopWithAnErrorNamingTheFile) {
 namespace shared {
 namespace {
 
-class AccountBreakTest : public shared_test::TempDirTest {
- protected:
-  void TearDown() override {
-    FailRecordWritesAfter(-1);
-    shared_test::TempDirTest::TearDown();
-  }
-};
-
-// A break after each write of AddAccount: the chain still walks, holds every old account in
-// order, and takes the next account.
-TEST_F(AccountBreakTest, ABreakWhileAddingNeverDamagesTheChain) {
-  for (const char* code : {"A", "M", "Z"}) {  // head, middle, end
-    for (int writes = 0;; ++writes) {
-      SCOPED_TRACE(std::string(code) + ", break after write " + std::to_string(writes));
-      DeleteFile(AccountsFileName);
-      AccountsFile f;
-      f.Open();
-      f.InitialiseIfNew();
-      const std::vector<int> old = AddCodes(f, {"B", "X"});  // B, RETE, X
-      FailRecordWritesAfter(writes);
-      bool added = true;
-      try {
-        f.AddAccount(code, "CA", "new", ' ', 0, 0);
-      } catch (const FileError&) {
-        added = false;
-      }
-      FailRecordWritesAfter(-1);
-      std::vector<std::string> codes = ChainCodes(f);
-      codes.erase(std::remove(codes.begin(), codes.end(), PadCode(code)), codes.end());
-      EXPECT_EQ(codes, (std::vector<std::string>{"B   ", "RETE", "X   "}));
-      f.AddAccount("Y", "CA", "next", ' ', 0, 0);
-      EXPECT_NO_THROW(f.ChainOrder());
-      if (added) {
-        EXPECT_EQ(ChainCodes(f).size(), 5u);
-        break;
-      }
-    }
-  }
-}
-
 // The code chain against a plain model: codes compared key by key, a digit's key its code plus
 // 100. Random charts of short codes (many sharing their beginnings) are built through AddAccount;
 // the chain must be the model's sorted order, and FindAccount of any key the model's place.
