@@ -10,8 +10,8 @@
 // what sound books are.
 //
 // The check works on the bytes of the two files, never on the disk: it cannot change a byte,
-// and the callers hand it what they already hold (korvat-check the bytes it read, a program its
-// in-memory image, a fuzz target its input). As in the files, a record beyond the end of the
+// and the callers hand it what they already hold (korvat-check the bytes it read, a program
+// what it read when it opened the books, a fuzz target its input). As in the files, a record beyond the end of the
 // bytes reads as zeros. Every walk is bounded by the records it has already seen, so a damaged
 // chain is reported as a problem and never loops.
 //
