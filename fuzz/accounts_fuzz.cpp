@@ -10,15 +10,23 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_targets.h"
 #include "shared/accounts.h"
-#include "tools/check.h"
+#include "shared/invariants.h"
 
 namespace fuzz {
 
 namespace {
 
-bool Sound(shared::AccountsFile& file, tools::CheckReport& report) {
-  report = {};
-  tools::CheckAccounts(tools::ReadAccountsSnapshot(file), report);
+// The chart as the file holds it now, checked beside an empty journal.
+bool Sound(shared::AccountsFile& file, shared::BooksCheck& report) {
+  const std::string bytes = ReadWhole(file.Name()).value_or("");
+  const shared::Bytes chart(bytes.begin(), bytes.end());
+  shared::JournalHeader empty;
+  empty.lastRecord = 1;
+  empty.lastEntry = 2;
+  empty.firstEntry = 2;
+  shared::Bytes journal = empty.Encode();
+  journal.resize(2 * shared::JournalRecordLength, 0);
+  report = shared::CheckBooks(chart, journal, shared::CheckDepth::Full);
   return report.problems.empty();
 }
 
@@ -48,7 +56,7 @@ void LookUpEverything(shared::AccountsFile& file, const std::vector<std::string>
 
 // On a sound file: the chain holds every account once, in code order, and both lookups find
 // each account where the chain has it.
-void CheckAgreement(shared::AccountsFile& file, const tools::CheckReport& report) {
+void CheckAgreement(shared::AccountsFile& file, const shared::BooksCheck& report) {
   const std::vector<int> chain = file.ChainOrder();
   Require(static_cast<int>(chain.size()) == report.accountCount,
           "ChainOrder gave " + std::to_string(chain.size()) + " accounts of " +
@@ -86,7 +94,7 @@ void FuzzAccounts(const std::uint8_t* data, std::size_t size) {
     const int last = file.ReadHeader().lastRecord;
     for (int r = 2; r <= last && r < 6; ++r) keys.push_back(file.ReadAccount(r).code);
     LookUpEverything(file, keys);
-    tools::CheckReport report;
+    shared::BooksCheck report;
     const bool sound = Sound(file, report);
     if (sound) CheckAgreement(file, report);
     file.Close();
@@ -98,7 +106,7 @@ void FuzzAccounts(const std::uint8_t* data, std::size_t size) {
     if (code.empty()) return;
     const int added = writable.AddAccount(code, "CA", "Added by the fuzzer", ' ', 0, 0);
     if (sound) {
-      tools::CheckReport after;
+      shared::BooksCheck after;
       Require(Sound(writable, after), "AddAccount left a sound file damaged: " +
                                           (after.problems.empty() ? "" : after.problems[0]));
       Require(after.accountCount == report.accountCount + 1, "AddAccount did not add one account");

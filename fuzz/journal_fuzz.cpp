@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
-#include "tools/check.h"
+#include "tools/book_check.h"
 
 namespace fuzz {
 
@@ -47,12 +47,12 @@ void ReadEverything(shared::JournalFile& journal) {
   }
 }
 
-bool Sound(tools::CheckReport& report) {
-  report = tools::CheckBooks(".");
+bool Sound(shared::BooksCheck& report) {
+  report = tools::CheckBookFiles(".");
   return report.problems.empty();
 }
 
-std::string FirstProblem(const tools::CheckReport& report) {
+std::string FirstProblem(const shared::BooksCheck& report) {
   return report.problems.empty() ? "" : report.problems.front();
 }
 
@@ -137,7 +137,7 @@ void FuzzJournal(const std::uint8_t* data, std::size_t size) {
       journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
       ReadEverything(journal);
     }
-    tools::CheckReport before;
+    shared::BooksCheck before;
     bool sound = false;
     Tolerant([&] { sound = Sound(before); });
     int account = 0;
@@ -158,7 +158,7 @@ void FuzzJournal(const std::uint8_t* data, std::size_t size) {
     const shared::StoreInput in = Entry(input.options, account != 0 ? account : 2);
     const int h = journal.StoreEntry(in, lastStored);
     if (sound && account != 0) {
-      tools::CheckReport after;
+      shared::BooksCheck after;
       Require(Sound(after), "StoreEntry left sound books damaged: " + FirstProblem(after));
       Require(after.entryCount == before.entryCount + 1, "StoreEntry did not add one entry");
       const std::vector<int> order = journal.DateOrder();
@@ -174,7 +174,7 @@ void FuzzJournal(const std::uint8_t* data, std::size_t size) {
                                      : order[static_cast<std::size_t>(input.options) % order.size()];
     const int current = journal.UnlinkEntry(victim);
     if (sound && account != 0) {
-      tools::CheckReport after;
+      shared::BooksCheck after;
       Require(Sound(after), "UnlinkEntry left sound books damaged: " + FirstProblem(after));
       Require(after.entryCount == before.entryCount, "UnlinkEntry did not remove one entry");
       const std::vector<int> left = journal.DateOrder();

@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
-#include "tools/check.h"
+#include "tools/book_check.h"
 
 namespace fuzz {
 
@@ -30,7 +30,7 @@ constexpr const char* Browses[] = {
 // Sound books with at least one entry to browse.
 bool Sound() {
   try {
-    const tools::CheckReport report = tools::CheckBooks(".");
+    const shared::BooksCheck report = tools::CheckBookFiles(".");
     return report.problems.empty() && report.entryCount > 0;
   } catch (const shared::FileError&) {
     return false;

@@ -14,7 +14,7 @@
 #include "reports/work_files.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
-#include "tools/check.h"
+#include "tools/book_check.h"
 
 namespace fuzz {
 
@@ -38,7 +38,7 @@ constexpr Period Periods[] = {
 bool MustComplete(const Period& period, bool startingValuesGiven) {
   if (startingValuesGiven) return false;
   try {
-    if (!tools::CheckBooks(".").problems.empty()) return false;
+    if (!tools::CheckBookFiles(".").problems.empty()) return false;
     shared::AccountsFile accounts;
     accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::ReadOnly);
     if (accounts.ReadHeader().lastRecord <= 2) return false;  // refused: only RETE

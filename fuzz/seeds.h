@@ -14,6 +14,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "shared/accounts.h"
+#include "shared/dates.h"
 #include "shared/journal.h"
 #include "shared/mbf.h"
 #include "tools/genbook.h"

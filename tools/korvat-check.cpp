@@ -3,7 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "tools/check.h"
+#include "shared/invariants.h"
+#include "tools/book_check.h"
 #include "tools/tool_common.h"
 
 namespace {
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
       status >= 0)
     return status;
   try {
-    const tools::CheckReport report = tools::CheckBooks(args.dir);
+    const tools::BookFiles files = tools::ReadBookFiles(args.dir);
+    const shared::BooksCheck report =
+        shared::CheckBooks(files.accounts, files.journal, shared::CheckDepth::Full);
     for (const std::string& problem : report.problems) std::printf("%s\n", problem.c_str());
     std::printf("%s\n", tools::CheckSummary(report).c_str());
     return report.problems.empty() ? tools::ExitOk : tools::ExitProblems;

@@ -17,7 +17,8 @@ const char* const Usage =
     "\n"
     "  --format hledger  a plain-text accounting journal (the default)\n"
     "  --format csv      CSV, one row per entry line\n"
-    "  --century C       1900 (the default) or 2000, added to the two-digit years\n"
+    "  --century C       1900 or 2000, added to the two-digit years; without it,\n"
+    "                    the later of the two that puts no entry after today's date\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "Exit status: 0 written, 1 the books are damaged, 2 usage or file error.\n";
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   }
   std::string text;
   try {
-    text = tools::ExportBooksText(args.dir, options);
+    text = tools::ExportBooksText(args.dir, options, tools::Today());
   } catch (const tools::ExportError& error) {
     std::fprintf(stderr, "korvat-export: %s (korvat-check lists every problem)\n",
                  error.what());

@@ -10,8 +10,9 @@
 
 #include "account_test_helpers.h"
 #include "console/kit.h"
+#include "shared/dates.h"
 #include "shared/journal.h"
-#include "tools/check.h"
+#include "tools/book_check.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void RunSession(const std::string& keys) {
 }
 
 void ExpectSound() {
-  const tools::CheckReport report = tools::CheckBooks(".");
+  const shared::BooksCheck report = tools::CheckBookFiles(".");
   std::string problems;
   for (const std::string& p : report.problems) problems += p + "\n";
   EXPECT_TRUE(report.problems.empty()) << tools::CheckSummary(report) << "\n" << problems;

@@ -378,7 +378,7 @@ void RunReports(shared::DateValue begin, shared::DateValue end, bool zero) {
 // values the first wrote. Both statements and the sheets are compared with hledger.
 void CrossCheckTwoPeriods(shared::DateValue begin1, shared::DateValue end1,
                           shared::DateValue end2) {
-  rtest::WriteBytes("books.journal", tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}));
+  rtest::WriteBytes("books.journal", tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}, tools::Today()));
   Chart chart = ReadChart();
   const shared::DateValue begin2 = *shared::AddDays(end1, 1);
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "run_support.h"
-#include "tools/check.h"
+#include "tools/book_check.h"
 #include "tools/genbook.h"
+#include "tools/tool_common.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST_P(ReportsLeaveBooksSound, FullRunWithClosingChangesNoByteOfTheBooks) {
   options.accounts = 60;
   options.entries = 400;
   ASSERT_EQ(tools::GenerateBook(options).entries, 400);
-  const tools::CheckReport before = tools::CheckBooks(".");
+  const shared::BooksCheck before = tools::CheckBookFiles(".");
   ASSERT_TRUE(before.problems.empty()) << before.problems.front();
   const std::string accounts = rtest::ReadBytes(shared::AccountsFileName);
   const std::string journal = rtest::ReadBytes(shared::JournalFileName);
@@ -36,7 +37,7 @@ TEST_P(ReportsLeaveBooksSound, FullRunWithClosingChangesNoByteOfTheBooks) {
 
   EXPECT_EQ(rtest::ReadBytes(shared::AccountsFileName), accounts);
   EXPECT_EQ(rtest::ReadBytes(shared::JournalFileName), journal);
-  const tools::CheckReport after = tools::CheckBooks(".");
+  const shared::BooksCheck after = tools::CheckBookFiles(".");
   EXPECT_TRUE(after.problems.empty()) << tools::CheckSummary(after);
   EXPECT_EQ(after.entryCount, 400);
 }

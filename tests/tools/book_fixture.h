@@ -46,6 +46,11 @@ inline std::string ReadBytes(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+inline shared::Bytes FileBytes(const std::string& name) {
+  const std::string bytes = ReadBytes(name);
+  return shared::Bytes(bytes.begin(), bytes.end());
+}
+
 struct ToolRun {
   int status = -1;
   std::string out;

@@ -1,7 +1,9 @@
 // korvat-export: a small book in both formats, text for text; damaged books give no output.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "book_fixture.h"
 #include "shared/accounts.h"
@@ -87,8 +89,9 @@ TEST_F(ExportTest, JournalTextListsChartAndEntriesInOrder) {
       "    ; paid \"in full\"\n"
       "    CASH      1234567.89  ; number: 12\n"
       "    SALE     -1234567.89\n";
-  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}), expected);
+  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}, 20260101), expected);
 
+  // Books of the 1980s stay in the 1900s without --century.
   const auto run = RunTool("korvat-export", Dir());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, expected);
@@ -105,7 +108,7 @@ TEST_F(ExportTest, CsvQuotesAndKeepsExactCents) {
       "\"Big sale, cash\r\npaid \"\"in full\"\"\"\r\n"
       "2085-03-01,2,CREDIT,SALE,Sales?[2J,1234567.89,,"
       "\"Big sale, cash\r\npaid \"\"in full\"\"\"\r\n";
-  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 2000}), expected);
+  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 2000}, 20260101), expected);
 
   for (const char* options : {"--format csv --century 2000", "--century=2000 --format=csv"}) {
     const auto run = RunTool("korvat-export", std::string(options) + " " + Dir());
@@ -185,15 +188,80 @@ TEST_F(ExportTest, UsageErrorsGiveStatus2) {
   const auto help = RunTool("korvat-export", "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--format hledger|csv"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("no entry after today's date"), std::string::npos) << help.out;
+}
+
+// One century for the whole book: the later of 1900 and 2000 that puts no entry after today.
+TEST(ExportCentury, TheLaterCenturyThatPutsNoEntryAfterToday) {
+  const struct {
+    const char* name;
+    std::vector<long> dates;  // the entries' DateValues, in date order
+    tools::FullDate today;
+    int century;
+  } cases[] = {
+      {"books typed in the 1980s", {850115, 851231, 870301}, 20261224, 1900},
+      {"books begun in 2026", {260102, 260215}, 20261224, 2000},
+      {"an entry dated today", {260102, 261224}, 20261224, 2000},
+      {"an entry dated tomorrow", {260102, 261225}, 20261224, 1900},
+      // 00 to 99 is one run of dates: 2099 lies ahead, so all of them stay in the 1900s.
+      {"years 01 and 99 in one book", {10101, 991231}, 20261224, 1900},
+      {"an empty journal", {}, 20261224, 2000},
+      {"a clock set before every date", {850115}, 19800101, 1900},
+  };
+  for (const auto& c : cases) {
+    tools::ExportBooks books;
+    for (long date : c.dates) {
+      shared::StoredEntry entry;
+      entry.header.date = static_cast<double>(date);
+      books.entries.push_back(entry);
+    }
+    EXPECT_EQ(tools::ChooseCentury(books, c.today), c.century) << c.name;
+  }
+}
+
+class CenturyTest : public tooltest::TempDirTest {};
+
+TEST_F(CenturyTest, BooksOfThisCenturyExportWithItUnlessOverridden) {
+  {
+    shared::AccountsFile accounts;
+    accounts.Open();
+    accounts.InitialiseIfNew();
+    const int cash = accounts.AddAccount("CASH", "CA", Pad("Cash", 30), ' ', 0, 0);
+    shared::JournalFile journal;
+    journal.Open();
+    journal.InitialiseEmpty(1);
+    Store(journal, 200115, {Line(cash, 'D', "1.00"), Line(2, 'C', "1.00")});
+    Store(journal, 200201, {Line(cash, 'D', "2.00"), Line(2, 'C', "2.00")});
+  }
+  const std::string csv2020 =
+      "date,entry,side,account,description,amount,number,comments\r\n"
+      "2020-01-15,2,DEBIT,CASH,Cash,1.00,,\r\n"
+      "2020-01-15,2,CREDIT,RETE,Retained earnings,1.00,,\r\n"
+      "2020-02-01,5,DEBIT,CASH,Cash,2.00,,\r\n"
+      "2020-02-01,5,CREDIT,RETE,Retained earnings,2.00,,\r\n";
+  const tools::ExportOptions chosen{tools::ExportFormat::Csv, std::nullopt};
+  EXPECT_EQ(tools::ExportBooksText(".", chosen, 20200201), csv2020);
+  // The day before the last entry the 2000s would put it in the future: both entries go back
+  // to the 1900s together.
+  const std::string csv1920 = tools::ExportBooksText(".", chosen, 20200131);
+  EXPECT_NE(csv1920.find("\r\n1920-01-15,2,"), std::string::npos) << csv1920;
+  EXPECT_NE(csv1920.find("\r\n1920-02-01,5,"), std::string::npos) << csv1920;
+
+  // The program takes today from the clock (any day since 2020); --century still decides.
+  EXPECT_EQ(RunTool("korvat-export", "--format csv " + Dir()).out, csv2020);
+  const auto given = RunTool("korvat-export", "--format csv --century 1900 " + Dir());
+  EXPECT_EQ(given.status, 0);
+  EXPECT_NE(given.out.find("\r\n1920-01-15,2,"), std::string::npos) << given.out;
 }
 
 TEST_F(ExportTest, EmptyJournalExportsTheChartOnly) {
   shared::JournalFile journal;
   journal.Open();
   journal.InitialiseEmpty(1);
-  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}),
+  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}, 20260101),
             "date,entry,side,account,description,amount,number,comments\r\n");
-  const std::string text = tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900});
+  const std::string text =
+      tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}, 20260101);
   EXPECT_EQ(text.substr(text.size() - 19), "\n; Journal entries\n");
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -9,7 +10,8 @@
 #include "book_fixture.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
-#include "tools/check.h"
+#include "shared/invariants.h"
+#include "tools/book_check.h"
 #include "tools/genbook.h"
 
 namespace {
@@ -79,7 +81,7 @@ TEST_F(GenbookTest, BooksOfEverySizeAreSound) {
     EXPECT_EQ(result.accounts, c.accounts);
     EXPECT_EQ(result.entries, c.entries);
     EXPECT_FALSE(result.journalFull);
-    const tools::CheckReport report = tools::CheckBooks(".");
+    const shared::BooksCheck report = tools::CheckBookFiles(".");
     EXPECT_TRUE(report.problems.empty()) << c.accounts << "/" << c.entries << "\n"
                                          << Joined(report.problems);
     EXPECT_EQ(report.accountCount, c.accounts);
@@ -107,6 +109,47 @@ TEST_F(GenbookTest, HoldsEveryFeatureOfTheBooks) {
   EXPECT_GT(f.blankMiddleComment, 0);
   EXPECT_GT(f.numbered, 0);
   EXPECT_GT(f.maxLines, 4);
+}
+
+// Every text, code, amount and number is one the forms accept: texts of the characters a text
+// field takes (none of " ' `), descriptions not blank, codes well formed, amounts of at most
+// 9999999.99 with two decimals, "#" numbers of up to 4 digits.
+TEST_F(GenbookTest, WritesOnlyWhatTheFormsAccept) {
+  tools::GenbookOptions options;
+  options.accounts = 300;
+  options.entries = 1500;
+  options.seed = 8;
+  tools::GenerateBook(options);
+  auto typable = [](const std::string& text) {
+    for (char c : text) {
+      if (c < ' ' || c > '}' || c == '"' || c == '\'' || c == '`') return false;
+    }
+    return true;
+  };
+  shared::AccountsFile accounts;
+  accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::ReadOnly);
+  for (int r = 2; r <= accounts.ReadHeader().lastRecord; ++r) {
+    const auto a = accounts.ReadAccount(r);
+    EXPECT_TRUE(shared::IsWellFormedCode(a.code)) << r << ": " << a.code;
+    EXPECT_TRUE(typable(a.description)) << r << ": " << a.description;
+    EXPECT_NE(a.description, std::string(30, ' ')) << r;
+  }
+  shared::JournalFile journal;
+  journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
+  int punctuated = 0;
+  for (int h : journal.DateOrder()) {
+    const auto entry = journal.ReadEntry(h);
+    for (const auto& comment : entry.comments) {
+      EXPECT_TRUE(typable(comment)) << h << ": " << comment;
+      punctuated += comment.find_first_of(",(") != std::string::npos;
+    }
+    for (const auto& line : entry.lines) {
+      EXPECT_LE(std::fabs(line.amount), 9999999.99) << h;
+      EXPECT_DOUBLE_EQ(line.amount * 100, std::round(line.amount * 100)) << h;
+      EXPECT_TRUE(line.number >= 0 && line.number <= 9999) << h << ": " << line.number;
+    }
+  }
+  EXPECT_GT(punctuated, 0);
 }
 
 TEST_F(GenbookTest, ASeedGivesTheSameBook) {
@@ -141,7 +184,7 @@ TEST_F(GenbookTest, FillsBothFilesToTheirFullSize) {
   // Full: the entry that did not fit needed more records than were left.
   EXPECT_GT(journal.ReadHeader().lastRecord, shared::MaxRecordNumber - 40);
 
-  const tools::CheckReport report = tools::CheckBooks(".");
+  const shared::BooksCheck report = tools::CheckBookFiles(".");
   EXPECT_TRUE(report.problems.empty()) << Joined(report.problems);
   EXPECT_EQ(report.entryCount, result.entries);
 }
