@@ -2,13 +2,12 @@
 #include <exception>
 
 #include "console/kit.h"
-#include "console/test_console.h"
 #include "reports/korvat2.h"
 
 namespace reports {
 
 void RemoveWorkFiles(Korvat2State& state) {
-  if (state.keepWorkFiles == 2) return;
+  if (state.keepWorkFiles == KeepWorkFiles::Yes) return;
   state.closingJournal.Close();
   state.postings.Close();
   state.accountWork.Close();
@@ -71,11 +70,8 @@ int RunKorvat2(console::Screen& screen) {
     }
     screen.Present();
     return 0;
-  } catch (const shared::FileError& error) {
-    return EndWithError(screen, state, error.what());
-  } catch (const console::ScriptExhausted&) {
-    throw;  // a screen test ran out of keys: let the test see it
   } catch (const std::exception& error) {
+    // A damaged file, a failing disk, or anything else that went wrong.
     return EndWithError(screen, state, error.what());
   }
 }

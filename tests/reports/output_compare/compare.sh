@@ -113,16 +113,26 @@ add_case "production-keep-then-break" 5 2 " A${cr}T${cr}01/01/80${cr}Z${cr}06/30
 add_case "production-first-key-only" 5 1 " A${cr}T${cr}01/01/80${cr}Z${cr}06/30/80${cr}${cr}Y${cr}Y${cr}0"
 add_case "script-runs-out" 5 0 " A${cr}T${cr}01/01/80${cr}"
 
+# Starting values too wide for the number formats ("%" in front), on two books: every report,
+# with and without closing. The file dates from 07/01/79, so a second income statement follows.
+for seed in 5 3; do
+  for close in N Y; do
+    add_case "wide-b$seed-c$close" "$seed" 0 \
+      " A${cr}WIDE${cr}01/01/80${cr}06/30/80${cr}50${cr}$close${cr}Y${cr}"
+  done
+done
+
 # One case in one side's tree: a fresh copy of the book, then its runs one after the other.
 run_case() {
   local side=$1 name=$2 seed=$3 production=$4
   shift 4
-  local dir="$work/out-$side/$name" run=0
+  local dir="$work/out-$side/$name" run=0 wide=()
   mkdir -p "$dir"
   cp "$work/books/$seed/ACCOUNTS.DAT" "$work/books/$seed/JOURNAL.DAT" "$dir/"
+  [[ $name == wide-* ]] && wide=(BG010180.DAT)
   for keys in "$@"; do
     run=$((run + 1))
-    (cd "$dir" && "$work/$side-build/run_korvat2" "$keys" "$production")
+    (cd "$dir" && "$work/$side-build/run_korvat2" "$keys" "$production" "${wide[@]}")
     mv "$dir/SCREENS.TXT" "$dir/SCREENS-$run.TXT"
   done
 }

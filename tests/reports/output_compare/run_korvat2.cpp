@@ -2,11 +2,13 @@
 // (compare.sh): the keys come from a file, and every screen the program waited on, the screen
 // at the end and how the run ended are written to SCREENS.TXT beside the report files.
 //
-//   run_korvat2 KEYFILE PRODUCTION_KEYS
+//   run_korvat2 KEYFILE PRODUCTION_KEYS [STARTING_VALUES_FILE]
 //
 // KEYFILE holds the keys as bytes; "{n}" is the extended key with scan code n. The last
 // PRODUCTION_KEYS keys are kept back for the keyboard check of production (as the report tests
-// do), so that the notice screen's flush of waiting keys leaves them alone.
+// do), so that the notice screen's flush of waiting keys leaves them alone. With
+// STARTING_VALUES_FILE, that file is written first with starting values too wide for the
+// reports' number formats, dated 07/01/79.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,31 +18,12 @@
 #include "console/screen.h"
 #include "console/test_console.h"
 #include "reports/korvat2.h"
+#include "reports/work_files.h"
+#include "shared/mbf.h"
+#include "shared/record_file.h"
+#include "../run_console.h"
 
 namespace {
-
-// Raised in place of the test console's own error, which the program would catch as any other
-// error: the run ends where it waited.
-struct ScriptEnded {};
-
-class RunConsole : public console::TestConsole {
- public:
-  explicit RunConsole(std::size_t productionKeys) : productionKeys_(productionKeys) {}
-  console::Key WaitKey(const console::Screen& screen) override {
-    try {
-      return TestConsole::WaitKey(screen);
-    } catch (const console::ScriptExhausted&) {
-      throw ScriptEnded{};
-    }
-  }
-  bool PollKey(const console::Screen& screen, console::Key& key) override {
-    if (KeysLeft() > productionKeys_) return false;
-    return TestConsole::PollKey(screen, key);
-  }
-
- private:
-  std::size_t productionKeys_;
-};
 
 char ColorLetter(console::ColorPair pair) {
   switch (pair) {
@@ -64,7 +47,7 @@ void WriteGrid(std::FILE* out, CellAt cellAt) {
   }
 }
 
-void TypeKeys(RunConsole& con, const std::string& keys) {
+void TypeKeys(rtest::RunConsole& con, const std::string& keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i] == '{') {
       const std::size_t close = keys.find('}', i);
@@ -76,22 +59,37 @@ void TypeKeys(RunConsole& con, const std::string& keys) {
   }
 }
 
+// Values of up to eleven digits before the point, both signs, for 300 account records.
+void WriteWideStartingValues(const char* name) {
+  shared::RecordFile file;
+  file.Open(name, reports::StartingValueRecordLength);
+  shared::Bytes bytes(reports::StartingValueRecordLength, 0);
+  shared::PutMbf(bytes.data(), 790701);
+  file.Write(1, bytes);
+  for (int record = 2; record <= 300; ++record) {
+    const double value = (record % 7 - 3) * 3456789012.34 / (record % 5 + 1);
+    shared::PutMbf(bytes.data(), value);
+    file.Write(record, bytes);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: run_korvat2 KEYFILE PRODUCTION_KEYS\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: run_korvat2 KEYFILE PRODUCTION_KEYS [STARTING_VALUES_FILE]\n");
     return 2;
   }
+  if (argc == 4) WriteWideStartingValues(argv[3]);
   std::ifstream in(argv[1], std::ios::binary);
   const std::string keys{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  RunConsole con(static_cast<std::size_t>(std::atoi(argv[2])));
+  rtest::RunConsole con(static_cast<std::size_t>(std::atoi(argv[2])));
   TypeKeys(con, keys);
   console::Screen screen(con);
   std::string ending;
   try {
     ending = "status " + std::to_string(reports::RunKorvat2(screen));
-  } catch (const ScriptEnded&) {
+  } catch (const rtest::ScriptEnded&) {
     ending = "waiting for a key";
   }
   std::FILE* out = std::fopen("SCREENS.TXT", "wb");
