@@ -1,8 +1,10 @@
 // KORVAT2: start-up, menu and parameters, one production run, and every way out.
 #include <exception>
+#include <stdexcept>
 
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "shared/mbf.h"
 
 namespace reports {
 
@@ -70,8 +72,15 @@ int RunKorvat2(console::Screen& screen) {
     }
     screen.Present();
     return 0;
+  } catch (const shared::FileError& error) {
+    return EndWithError(screen, state, error.what());
+  } catch (const shared::MbfRangeError& error) {
+    return EndWithError(screen, state, error.what());
+  } catch (const std::runtime_error&) {
+    // No part of this program raises any other: the test console does, when a screen test's
+    // key script has run out, and the test needs to see it.
+    throw;
   } catch (const std::exception& error) {
-    // A damaged file, a failing disk, or anything else that went wrong.
     return EndWithError(screen, state, error.what());
   }
 }

@@ -1,6 +1,5 @@
-// The test console a whole KORVAT2 run is driven on: keys from a script, the keyboard check of
-// production kept to the last keys, and the end of the script as something the program does
-// not take for one of its errors. No GoogleTest in here: the output comparison uses it too.
+// The test console a whole KORVAT2 run is driven on: keys from a script, and the keyboard check
+// of production kept to the last keys. No GoogleTest in here: the output comparison uses it too.
 #pragma once
 
 #include <cstddef>
@@ -12,22 +11,11 @@
 
 namespace rtest {
 
-// Thrown when the program waits for a key after the script has ended. It is no std::exception,
-// so the program's own handling of errors lets it through to the test.
-struct ScriptEnded {};
-
 // A test console whose keyboard check (PollKey) sees only the last `productionKeys` keys of
 // the script, so that the notice screen's key flush leaves the dialog keys alone.
 class RunConsole : public console::TestConsole {
  public:
   explicit RunConsole(std::size_t productionKeys = 0) : productionKeys_(productionKeys) {}
-  console::Key WaitKey(const console::Screen& screen) override {
-    try {
-      return TestConsole::WaitKey(screen);
-    } catch (const console::ScriptExhausted&) {
-      throw ScriptEnded{};
-    }
-  }
   bool PollKey(const console::Screen& screen, console::Key& key) override {
     // The rows as production shows them (the notice's flush comes before any snapshot).
     if (!Snapshots().empty()) {

@@ -136,7 +136,7 @@ struct ProgramRun {
   ProgramRun& Go() {
     try {
       status = reports::RunKorvat2(screen);
-    } catch (const ScriptEnded&) {
+    } catch (const console::ScriptExhausted&) {
       scriptEnded = true;
     }
     return *this;

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   std::string ending;
   try {
     ending = "status " + std::to_string(reports::RunKorvat2(screen));
-  } catch (const rtest::ScriptEnded&) {
+  } catch (const console::ScriptExhausted&) {
     ending = "waiting for a key";
   }
   std::FILE* out = std::fopen("SCREENS.TXT", "wb");
