@@ -1,22 +1,48 @@
 // The balance sheet at the end date: assets, liabilities and equity, appended to BALANCE.PRT.
 // The net income not yet carried into equity is shown in the retained-earnings row.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "reports/income_rows.h"
 #include "reports/korvat2.h"
+#include "reports/report_rows.h"
+#include "reports/statement_section.h"
 #include "shared/numbers.h"
 
 namespace reports {
 namespace {
 
+// Columns of the balance sheet (1-based). The gross value of an account with a contra account
+// and the contra value go between the first and the second bar; an account's value, the net
+// value of a contra pair and every total between the second and the last.
+namespace column {
+constexpr int Label = 1;
+constexpr int GrossBar = 48;
+constexpr int GrossValue = 50;
+constexpr int TotalBar = 63;
+constexpr int TotalValue = 65;
+constexpr int EndBar = 78;
+}  // namespace column
+
+constexpr int DigitsBefore = 9;  // "#########.##"
+
+StatementLayout BalanceLayout(std::function<void()> pageHeader) {
+  const ValueColumn values{column::TotalBar, column::TotalValue, column::EndBar};
+  return StatementLayout{
+      .gross = {column::GrossBar, column::GrossValue, column::TotalBar},
+      .account = values,
+      .total = values,
+      .digitsBefore = DigitsBefore,
+      .pageCheck = PageCheck::BeforeEveryAccount,
+      .ruleUnderContraPair = true,
+      .pageHeader = std::move(pageHeader),
+  };
+}
+
+// A section of the sheet and the part (assets, or liabilities and equity) it belongs to.
 struct BalanceSection {
-  const char* sectionType;
-  const char* sectionTitle;  // "*": no title row and no total row
-  int indent;
-  int reserveLines;
-  int sectionSign;
+  StatementSection section;  // its title "*": no title row and no total row
   const char* partTitle;
   int starCount;
 };
@@ -24,131 +50,93 @@ struct BalanceSection {
 constexpr const char* AssetsTitle = " ASSETS ";
 constexpr const char* LiabilitiesTitle = " LIABILITIES AND EQUITY ";
 
-constexpr BalanceSection CurrentAssets{"CA", "CURRENT ASSETS ", 4, 6, +1, AssetsTitle, 34};
-constexpr BalanceSection OtherAssets{"NA", "*", 2, 9, +1, AssetsTitle, 34};
-constexpr BalanceSection CurrentLiabilities{"CL", "CURRENT LIABILITIES", 4, 6, -1, LiabilitiesTitle, 26};
-constexpr BalanceSection OtherLiabilities{"NL", "*", 2, 9, -1, LiabilitiesTitle, 26};
-constexpr BalanceSection Equity{"OE", "EQUITY", 4, 9, -1, LiabilitiesTitle, 26};
+constexpr BalanceSection CurrentAssets{{"CA", "CURRENT ASSETS ", +1, 6, 4}, AssetsTitle, 34};
+constexpr BalanceSection OtherAssets{{"NA", "*", +1, 9, 2}, AssetsTitle, 34};
+constexpr BalanceSection CurrentLiabilities{
+    {"CL", "CURRENT LIABILITIES", -1, 6, 4}, LiabilitiesTitle, 26};
+constexpr BalanceSection OtherLiabilities{{"NL", "*", -1, 9, 2}, LiabilitiesTitle, 26};
+constexpr BalanceSection Equity{{"OE", "EQUITY", -1, 9, 4}, LiabilitiesTitle, 26};
 
-struct BalancePrint {
-  console::Screen& screen;
-  Korvat2State& state;
-  shared::PrintFile out;
-  BalanceSection section = CurrentAssets;
-  std::vector<int> chain{};  // the code chain, read once for every section
-  int lastRecord = 0;
-  int lineCount = 0;
-  int pageNumber = 1;
-  double sectionTotal = 0;
-};
-
-bool HasTitle(const BalanceSection& section) { return std::string(section.sectionTitle) != "*"; }
-
-void BarsRow(BalancePrint& p) {
-  p.out.WriteLine(PrintRow{}.At(48, "|").At(63, "|").At(78, "|").text);
+bool HasTitle(const BalanceSection& section) {
+  return std::string(section.section.sectionTitle) != "*";
 }
 
-void SectionTitleRow(BalancePrint& p) {
-  p.out.WriteLine(PrintRow{}
-                      .At(1, std::string("  ") + p.section.sectionTitle)
-                      .At(48, "|")
-                      .At(63, "|")
-                      .At(78, "|")
-                      .text);
+void SectionTitleRow(StatementPrint& p, const StatementLayout& layout,
+                     const BalanceSection& section) {
+  WriteBarsRow(p, layout, std::string("  ") + section.section.sectionTitle);
 }
 
-void PartHeading(BalancePrint& p) {
-  const std::string stars(p.section.starCount, '*');
-  p.out.WriteLine("  " + stars + p.section.partTitle + stars);
+void PartHeading(StatementPrint& p, const StatementLayout& layout,
+                 const BalanceSection& section) {
+  const std::string stars(section.starCount, '*');
+  p.out.WriteLine("  " + stars + section.partTitle + stars);
   p.out.WriteLine("");
-  if (HasTitle(p.section)) SectionTitleRow(p);
+  if (HasTitle(section)) SectionTitleRow(p, layout, section);
 }
 
-void PageHeader(BalancePrint& p) {
+void PageHeader(StatementPrint& p, const StatementLayout& layout,
+                const BalanceSection& section) {
   WriteStatementPageTop(p.out, p.pageNumber, p.state.params.reportTitle);
   p.out.WriteLine(std::string(26, ' ') + "BALANCE SHEET AS OF " + p.state.params.endText);
   p.out.WriteLine("");
-  PartHeading(p);
+  PartHeading(p, layout, section);
   p.lineCount = 9;
   ++p.pageNumber;
 }
 
-// The total rows of the sheet: "TOTAL ASSETS" and the like.
-void GrandTotal(BalancePrint& p, const std::string& title, double total) {
-  p.out.WriteLine(PrintRow{}.At(48, "|").At(63, "| ------------ |").text);
-  p.out.WriteLine(PrintRow{}
-                      .At(1, "        " + title)
-                      .At(48, "|")
-                      .At(63, "| ")
-                      .Number(65, total, 9)
-                      .At(77, " |")
-                      .text);
-}
-
-bool ContraRows(BalancePrint& p, const shared::AccountRecord& account, int record) {
-  const int contraRecord = CheckedAccountLink(p.state.accounts, account.referenceLink, p.lastRecord);
-  const double contraValue = -p.section.sectionSign * WorkBalance(p.state, contraRecord);
-  if (std::fabs(contraValue) < 0.001) return false;
-  const shared::AccountRecord contra = p.state.accounts.ReadAccount(contraRecord);
-  const double value = p.section.sectionSign * WorkBalance(p.state, record);
-  if (p.section.reserveLines + p.lineCount + 2 >= p.state.params.linesPerPage) PageHeader(p);
-  const std::string indent(p.section.indent, ' ');
-  p.out.WriteLine(PrintRow{}
-                      .At(1, indent + account.description)
-                      .At(48, "| ")
-                      .Number(50, value, 9)
-                      .At(62, " |")
-                      .At(78, "|")
-                      .text);
-  p.out.WriteLine(PrintRow{}
-                      .At(1, indent + "Less:" + contra.description)
-                      .At(48, "| ")
-                      .Number(50, contraValue, 9)
-                      .At(62, " | ")
-                      .Number(65, value - contraValue, 9)
-                      .At(77, " |")
-                      .text);
-  p.out.WriteLine(PrintRow{}.At(48, "| ------------ |").At(78, "|").text);
-  p.sectionTotal += value - contraValue;
-  p.lineCount += 3;
+// Makes `next` the section in print, its total 0, and starts a new page for it when `room`
+// more lines would reach the end of this one. Returns whether it did.
+bool StartSection(StatementPrint& p, const StatementLayout& layout,
+                  const BalanceSection*& section, const BalanceSection& next, int room) {
+  section = &next;
+  p.sectionTotal = 0;
+  if (p.lineCount + room < p.state.params.linesPerPage) return false;
+  PageHeader(p, layout, next);
   return true;
 }
 
-void PrintSection(BalancePrint& p) {
-  for (int record : p.chain) {
-    if (p.section.reserveLines + p.lineCount >= p.state.params.linesPerPage) PageHeader(p);
-    const shared::AccountRecord account = p.state.accounts.ReadAccount(record);
-    PollKeyboard(p.screen, p.state);
-    if (account.type != p.section.sectionType) continue;
-    if (account.groupMark == '#') continue;
-    if (account.referenceLink != 0 && ContraRows(p, account, record)) continue;
-    const double value = p.section.sectionSign * WorkBalance(p.state, record);
-    if (std::fabs(value) < 0.001) continue;
-    p.out.WriteLine(PrintRow{}
-                        .At(1, std::string(p.section.indent, ' ') + account.description)
-                        .At(48, "|")
-                        .At(63, "| ")
-                        .Number(65, value, 9)
-                        .At(77, " |")
-                        .text);
-    p.sectionTotal += value;
+// The accounts of a section, and its total when it has a title.
+void PrintSection(StatementPrint& p, const StatementLayout& layout,
+                  const BalanceSection& section) {
+  PrintSectionAccounts(p, layout, section.section);
+  if (HasTitle(section)) {
+    WriteSectionTotal(p, layout, section.section);
+    WriteBarsRow(p, layout);
     ++p.lineCount;
-  }
-  if (HasTitle(p.section)) {
-    p.out.WriteLine(PrintRow{}.At(48, "|").At(63, "| ------------ |").text);
-    p.out.WriteLine(PrintRow{}
-                        .At(1, std::string("      TOTAL ") + p.section.sectionTitle)
-                        .At(48, "|")
-                        .At(63, "| ")
-                        .Number(65, p.sectionTotal, 9)
-                        .At(78, "|")
-                        .text);
-    BarsRow(p);
-    p.lineCount += 3;
   }
 }
 
-// The section sum of the income statement, without printing it.
+// The total rows of the sheet: "TOTAL ASSETS" and the like.
+void GrandTotal(StatementPrint& p, const std::string& title, double total) {
+  p.out.WriteLine(
+      PrintRow{}.At(column::GrossBar, "|").At(column::TotalBar, "| ------------ |").text);
+  p.out.WriteLine(PrintRow{}
+                      .At(column::Label, "        " + title)
+                      .At(column::GrossBar, "|")
+                      .At(column::TotalBar, "| ")
+                      .Number(column::TotalValue, total, DigitsBefore)
+                      .At(column::EndBar - 1, " |")
+                      .text);
+}
+
+// The non-current section of a part (assets, or liabilities), then the total rows of the
+// part, which also counts `currentTotal`. Returns the part's total.
+double NonCurrentAndPartTotal(StatementPrint& p, const StatementLayout& layout,
+                              const BalanceSection*& section, const BalanceSection& nonCurrent,
+                              int room, double currentTotal, const std::string& title) {
+  StartSection(p, layout, section, nonCurrent, room);
+  PrintSection(p, layout, *section);
+  const double total = currentTotal + p.sectionTotal;
+  GrandTotal(p, title, total);
+  return total;
+}
+
+void GrandTotalDoubleRule(StatementPrint& p) {
+  p.out.WriteLine(
+      PrintRow{}.At(column::GrossBar, "|").At(column::TotalBar, "| ============ |").text);
+}
+
+// A section sum of the income statement, without printing it.
 double SectionSum(console::Screen& screen, Korvat2State& state, const std::vector<int>& chain,
                   const std::string& type, int sign, int lastRecord) {
   double sum = 0;
@@ -166,6 +154,15 @@ double SectionSum(console::Screen& screen, Korvat2State& state, const std::vecto
     }
   }
   return sum;
+}
+
+// The revenue and expense totals when no income statement was made in the run.
+IncomeTotals SummedIncome(console::Screen& screen, Korvat2State& state,
+                          const std::vector<int>& chain, int lastRecord) {
+  IncomeTotals totals;
+  totals.revenueTotal = SectionSum(screen, state, chain, "RV", -1, lastRecord);
+  totals.expenseTotal = SectionSum(screen, state, chain, "EX", +1, lastRecord);
+  return totals;
 }
 
 // The retained-earnings account and its group, whose balances carry the net income while the
@@ -201,65 +198,47 @@ void UndoNetIncome(Korvat2State& state, const RetainedEarningsAdjustment& adjust
 
 }  // namespace
 
-void BalanceSheet(console::Screen& screen, Korvat2State& state) {
-  BalancePrint p{screen, state, {}};
+void BalanceSheet(console::Screen& screen, Korvat2State& state,
+                  const std::optional<IncomeTotals>& lastIncomeStatement) {
+  StatementPrint p{screen, state, {}};
+  const BalanceSection* section = &CurrentAssets;
+  const StatementLayout layout = BalanceLayout([&] { PageHeader(p, layout, *section); });
   p.lastRecord = state.accounts.ReadHeader().lastRecord;
-  const int linesPerPage = state.params.linesPerPage;
   p.out.Open("BALANCE.PRT");
 
-  p.section = CurrentAssets;
-  PageHeader(p);
+  PageHeader(p, layout, *section);
   p.chain = AccountChain(state);
-  PrintSection(p);
+  PrintSection(p, layout, *section);
   const double currentAssets = p.sectionTotal;
 
-  p.section = OtherAssets;
-  p.sectionTotal = 0;
-  if (p.lineCount + 12 >= linesPerPage) PageHeader(p);
-  PrintSection(p);
-  const double totalAssets = currentAssets + p.sectionTotal;
-  GrandTotal(p, "TOTAL ASSETS", totalAssets);
-  p.out.WriteLine(PrintRow{}.At(48, "|").At(63, "| ============ |").text);
+  NonCurrentAndPartTotal(p, layout, section, OtherAssets, 12, currentAssets, "TOTAL ASSETS");
+  GrandTotalDoubleRule(p);
   p.out.WriteLine("");
   p.lineCount += 4;
 
-  p.section = CurrentLiabilities;
-  p.sectionTotal = 0;
-  if (p.lineCount + 12 >= linesPerPage) {
-    PageHeader(p);
-  } else {
-    PartHeading(p);
+  if (!StartSection(p, layout, section, CurrentLiabilities, 12)) {
+    PartHeading(p, layout, *section);
     p.lineCount += 3;
   }
-  PrintSection(p);
+  PrintSection(p, layout, *section);
   const double currentLiabilities = p.sectionTotal;
 
-  p.section = OtherLiabilities;
-  p.sectionTotal = 0;
-  if (p.lineCount + 11 >= linesPerPage) PageHeader(p);
-  PrintSection(p);
-  const double totalLiabilities = currentLiabilities + p.sectionTotal;
-  GrandTotal(p, "TOTAL LIABILITIES", totalLiabilities);
-  BarsRow(p);
+  const double totalLiabilities = NonCurrentAndPartTotal(
+      p, layout, section, OtherLiabilities, 11, currentLiabilities, "TOTAL LIABILITIES");
+  WriteBarsRow(p, layout);
   p.lineCount += 4;
 
-  if (!state.incomeStatementMade) {
-    state.revenueTotal = SectionSum(screen, state, p.chain, "RV", -1, p.lastRecord);
-    state.expenseTotal = SectionSum(screen, state, p.chain, "EX", +1, p.lastRecord);
-  }
+  const IncomeTotals income =
+      lastIncomeStatement ? *lastIncomeStatement : SummedIncome(screen, state, p.chain, p.lastRecord);
 
-  p.section = Equity;
-  p.sectionTotal = 0;
-  if (p.lineCount + 11 >= linesPerPage) {
-    PageHeader(p);
-  } else {
-    SectionTitleRow(p);
+  if (!StartSection(p, layout, section, Equity, 11)) {
+    SectionTitleRow(p, layout, *section);
     ++p.lineCount;
   }
   const RetainedEarningsAdjustment adjustment =
-      AddNetIncome(state, p.lastRecord, state.expenseTotal - state.revenueTotal);
+      AddNetIncome(state, p.lastRecord, income.expenseTotal - income.revenueTotal);
   try {
-    PrintSection(p);
+    PrintSection(p, layout, *section);
   } catch (...) {
     // A break or a disk error while the equity section prints: the balances go back first.
     UndoNetIncome(state, adjustment);
@@ -269,7 +248,7 @@ void BalanceSheet(console::Screen& screen, Korvat2State& state) {
   const double totalEquity = p.sectionTotal;
 
   GrandTotal(p, "TOTAL LIABILITIES AND EQUITY", totalLiabilities + totalEquity);
-  p.out.WriteLine(PrintRow{}.At(48, "|").At(63, "| ============ |").text);
+  GrandTotalDoubleRule(p);
   p.out.Close();
 }
 

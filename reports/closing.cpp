@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "reports/income_rows.h"
+#include "reports/report_rows.h"
 #include "reports/korvat2.h"
 #include "shared/numbers.h"
 
@@ -150,8 +150,6 @@ void CloseAccounts(console::Screen& screen, Korvat2State& state) {
   CloseStage(run, RevenueStage);
   CloseStage(run, ExpenseStage);
 
-  // Postings above this number were made from the closing journal (the ledger reads them there).
-  state.mainPassPostings = state.postingsWritten;
   if (run.firstClosingEntry != 0) {
     JournalPass(screen, state, state.closingJournal, run.firstClosingEntry);
   }

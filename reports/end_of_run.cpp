@@ -53,7 +53,7 @@ void WriteStartingValues(Korvat2State& state, shared::DateValue nextDay) {
 }  // namespace
 
 void EndOfRun(console::Screen& screen, Korvat2State& state) {
-  const bool removeWorkFiles = state.keepWorkFiles != 2;
+  const bool removeWorkFiles = state.keepWorkFiles != KeepWorkFiles::Yes;
   if (removeWorkFiles) {
     state.postings.Close();
     state.closingJournal.Close();

@@ -111,8 +111,8 @@ void CreateWorkFiles(Korvat2State& state) {
   state.postingsWritten = 0;
 }
 
-void JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFile& journal,
-                 int startEntry) {
+int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFile& journal,
+                int startEntry) {
   const bool printing = state.selection.journal;
   const bool posting = state.needBalances;
   const bool ledger = state.selection.ledger && posting;
@@ -155,6 +155,7 @@ void JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFi
     h = entry.nextEntry;
   }
   if (printing) state.journalPrint.Close();
+  return state.postingsWritten;
 }
 
 void AddStartingValues(Korvat2State& state) {

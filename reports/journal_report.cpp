@@ -2,23 +2,48 @@
 // and whenever the next entry does not fit.
 #include "reports/journal_report.h"
 
-#include "reports/income_rows.h"
+#include "reports/report_rows.h"
 #include "shared/numbers.h"
 
 namespace reports {
 
 namespace {
 
+// Columns of the journal report (1-based). Bars part the date, the line's number, the account
+// code, the description (or comment), the debit and the credit amount; a credit line's
+// description is set in by two columns.
+namespace column {
+constexpr int Date = 1;
+constexpr int NumberBar = 10;
+constexpr int Number = 11;
+constexpr int NumberHeading = 13;  // "#"
+constexpr int CodeBar = 15;
+constexpr int Code = 17;
+constexpr int EntryBar = 22;
+constexpr int DebitDescription = 23;
+constexpr int CreditDescription = 25;
+constexpr int Comment = 23;          // the 18 characters of a comment's first record
+constexpr int CommentSecondPart = 41;  // the first 12 of its second
+constexpr int DebitBar = 55;
+constexpr int Debit = 56;
+constexpr int CreditBar = 67;
+constexpr int Credit = 68;
+constexpr int EndBar = 79;
+}  // namespace column
+
 // The column rules of the report: the whole of an empty ruled row.
 void AddRules(PrintRow& row) {
-  row.At(10, "|").At(15, "|").At(22, "|").At(55, "|").At(67, "|").At(79, "|");
+  for (int bar : {column::NumberBar, column::CodeBar, column::EntryBar, column::DebitBar,
+                  column::CreditBar, column::EndBar}) {
+    row.At(bar, "|");
+  }
 }
 
 // The entry's date opens its first row; every later row starts blank.
 PrintRow EntryRow(JournalReportState& report) {
   PrintRow row;
   if (report.dateOnRow) {
-    row.At(1, report.entryDateText);
+    row.At(column::Date, report.entryDateText);
     report.dateOnRow = false;
   }
   return row;
@@ -33,10 +58,14 @@ void PageHeader(Korvat2State& state) {
   out.WriteLine("    " + state.params.reportTitle);
   out.WriteLine(std::string(36, ' ') + "JOURNAL");
   out.WriteLine("");
-  PrintRow headings;
-  headings.At(1, "Date").At(13, "#").At(17, "Code").At(23, "Entry").At(56, "Debit").At(68,
-                                                                                     "Credit");
-  out.WriteLine(headings.text);
+  out.WriteLine(PrintRow{}
+                    .At(column::Date, "Date")
+                    .At(column::NumberHeading, "#")
+                    .At(column::Code, "Code")
+                    .At(column::DebitDescription, "Entry")
+                    .At(column::Debit, "Debit")
+                    .At(column::Credit, "Credit")
+                    .text);
   PrintRow ruled;
   AddRules(ruled);
   out.WriteLine(ruled.text);
@@ -70,17 +99,17 @@ void JournalEntryStart(Korvat2State& state, const shared::EntryHeaderRecord& ent
 void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line,
                     const shared::AccountRecord& account, bool debit) {
   PrintRow row = EntryRow(state.journalReport);
-  row.At(10, "|");
-  if (line.number != 0) row.At(11, shared::FormatInteger(line.number, 4));
-  row.At(15, "| ").At(17, account.code).At(22, "|");
-  row.At(debit ? 23 : 25, account.description);
-  row.At(55, "|");
+  row.At(column::NumberBar, "|");
+  if (line.number != 0) row.At(column::Number, shared::FormatInteger(line.number, 4));
+  row.At(column::CodeBar, "| ").At(column::Code, account.code).At(column::EntryBar, "|");
+  row.At(debit ? column::DebitDescription : column::CreditDescription, account.description);
+  row.At(column::DebitBar, "|");
   if (debit) {
-    row.Number(56, line.amount, 8).At(67, "|");
+    row.Number(column::Debit, line.amount, 8).At(column::CreditBar, "|");
   } else {
-    row.At(67, "|").Number(68, line.amount, 8);
+    row.At(column::CreditBar, "|").Number(column::Credit, line.amount, 8);
   }
-  row.At(79, "|");
+  row.At(column::EndBar, "|");
   state.journalPrint.WriteLine(row.text);
 }
 
@@ -91,9 +120,9 @@ void JournalEntryEnd(Korvat2State& state, const shared::EntryHeaderRecord& entry
     std::string text = comment;
     text.resize(30, ' ');
     PrintRow row = EntryRow(report);
-    row.At(10, "|").At(15, "|").At(22, "|");
-    row.At(23, text.substr(0, 18)).At(41, text.substr(18, 12));
-    row.At(55, "|").At(67, "|").At(79, "|");
+    row.At(column::NumberBar, "|").At(column::CodeBar, "|").At(column::EntryBar, "|");
+    row.At(column::Comment, text.substr(0, 18)).At(column::CommentSecondPart, text.substr(18, 12));
+    row.At(column::DebitBar, "|").At(column::CreditBar, "|").At(column::EndBar, "|");
     state.journalPrint.WriteLine(row.text);
   }
   PrintRow closing = EntryRow(report);

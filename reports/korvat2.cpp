@@ -1,14 +1,15 @@
 // KORVAT2: start-up, menu and parameters, one production run, and every way out.
 #include <exception>
+#include <stdexcept>
 
 #include "console/kit.h"
-#include "console/test_console.h"
 #include "reports/korvat2.h"
+#include "shared/mbf.h"
 
 namespace reports {
 
 void RemoveWorkFiles(Korvat2State& state) {
-  if (state.keepWorkFiles == 2) return;
+  if (state.keepWorkFiles == KeepWorkFiles::Yes) return;
   state.closingJournal.Close();
   state.postings.Close();
   state.accountWork.Close();
@@ -73,8 +74,12 @@ int RunKorvat2(console::Screen& screen) {
     return 0;
   } catch (const shared::FileError& error) {
     return EndWithError(screen, state, error.what());
-  } catch (const console::ScriptExhausted&) {
-    throw;  // a screen test ran out of keys: let the test see it
+  } catch (const shared::MbfRangeError& error) {
+    return EndWithError(screen, state, error.what());
+  } catch (const std::runtime_error&) {
+    // No part of this program raises any other: the test console does, when a screen test's
+    // key script has run out, and the test needs to see it.
+    throw;
   } catch (const std::exception& error) {
     return EndWithError(screen, state, error.what());
   }

@@ -1,6 +1,7 @@
 // KORVAT2: the reports program. State of one run and the steps of the production run.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "console/screen.h"
@@ -18,6 +19,14 @@ inline constexpr const char* JournalPrintFileName = "JOURNAL.PRT";
 // (other keys may come between the two); any extended key does the same at once.
 constexpr int KeepFilesFirstKey = '0';
 constexpr int KeepFilesSecondKey = '.';
+
+// Whether the working files stay on disk after the run or a break. The keyboard check of
+// production moves it on; it never goes back.
+enum class KeepWorkFiles {
+  No,             // they are deleted
+  FirstKeyTyped,  // the first key of the sequence has come, the second has not yet
+  Yes,            // they stay
+};
 
 struct ReportSelection {
   bool journal = false;
@@ -59,13 +68,9 @@ struct Korvat2State {
   bool needBalances = false;
   AccountWorkFile accountWork;
   PostingFile postings;
-  int postingsWritten = 0;
-  int mainPassPostings = 0;
-  int keepWorkFiles = 0;
+  int postingsWritten = 0;  // postings in J.TEM so far
+  KeepWorkFiles keepWorkFiles = KeepWorkFiles::No;
   JournalReportState journalReport;
-  double revenueTotal = 0;
-  double expenseTotal = 0;
-  bool incomeStatementMade = false;
   int progressRow = 11;  // row of "PRODUCTION OF FINANCIAL REPORTS IN PROGRESS"
   shared::PrintFile journalPrint;  // JOURNAL.PRT, reopened before each entry
 };
@@ -79,7 +84,8 @@ int RunKorvat2(console::Screen& screen);
 bool StartUp(console::Screen& screen, Korvat2State& state);
 bool ReportMenu(console::Screen& screen, Korvat2State& state);
 bool ParameterScreen(console::Screen& screen, Korvat2State& state);
-// Steps 1-11 of the production run, after the last question.
+// The production run after the last question: the walk over the period, the chosen reports,
+// closing and the end of the run, in their fixed order.
 void ProductionRun(console::Screen& screen, Korvat2State& state);
 
 // "KORVAT2 v1.20" + 8 blanks + "FINANCIAL REPORTS" (reverse) at row 1, column 1.
@@ -97,23 +103,37 @@ inline constexpr const char* NoJournalText =
 // is no DateValue throws shared::FileError naming the file.
 shared::EntryHeaderRecord ReadCheckedEntryHeader(shared::JournalFile& journal, int record);
 
-// Production steps (the run calls them in its fixed order).
+// The parts of the production run, which calls them in its fixed order.
 void CreateWorkFiles(Korvat2State& state);
 // Walks entries of `journal` from startEntry up to the end date: prints the journal report
-// when selected, posts balances and postings.
-void JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFile& journal,
-                 int startEntry);
+// when selected, posts balances and postings. Returns the number of postings in J.TEM after
+// the walk.
+int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFile& journal,
+                int startEntry);
 void AddStartingValues(Korvat2State& state);
 // Ctrl-C ends the program; other keys drive keepWorkFiles.
 void PollKeyboard(console::Screen& screen, Korvat2State& state);
 
-void IncomeStatement(console::Screen& screen, Korvat2State& state, const std::string& fromText);
-void BalanceSheet(console::Screen& screen, Korvat2State& state);
+// The section totals of an income statement. Those of the last statement of a run give the
+// net income that the balance sheet carries into retained earnings.
+struct IncomeTotals {
+  double revenueTotal = 0;
+  double expenseTotal = 0;
+};
+
+IncomeTotals IncomeStatement(console::Screen& screen, Korvat2State& state,
+                             const std::string& fromText);
+// lastIncomeStatement: the totals of the last income statement of the run; without one the
+// sheet sums the revenues and expenses itself.
+void BalanceSheet(console::Screen& screen, Korvat2State& state,
+                  const std::optional<IncomeTotals>& lastIncomeStatement);
 void CloseAccounts(console::Screen& screen, Korvat2State& state);
-void GeneralLedger(console::Screen& screen, Korvat2State& state);
+// mainPassPostings: the postings the walk over the period made; later ones were made by the
+// walk over the closing journal and are read there.
+void GeneralLedger(console::Screen& screen, Korvat2State& state, int mainPassPostings);
 void EndOfRun(console::Screen& screen, Korvat2State& state);
 
-// Removes J.TEM, JRL.TEM and A1.TEM unless keepWorkFiles is 2 (the break path).
+// Removes J.TEM, JRL.TEM and A1.TEM unless they are kept (the break path).
 void RemoveWorkFiles(Korvat2State& state);
 
 }  // namespace reports

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "reports/income_rows.h"
+#include "reports/report_rows.h"
 #include "reports/korvat2.h"
 #include "shared/dates.h"
 #include "shared/mbf.h"
@@ -12,11 +12,37 @@
 namespace reports {
 namespace {
 
+// Columns of the ledger (1-based). The account header names the account; each posting row has
+// its date, the line's number, the entry's comment and the amount in the debit or the credit
+// column; the balance column holds the starting and the ending balance. The three amount
+// columns are ruled off under their last ten columns, and their headings end where they end.
+namespace column {
+constexpr int Code = 1;  // "**" and the account code
+constexpr int Description = 10;
+constexpr int Type = 43;
+constexpr int Group = 54;
+constexpr int Contra = 67;
+
+constexpr int Date = 1;
+constexpr int Number = 10;
+constexpr int NumberHeading = 10;  // "  # "
+constexpr int Comment = 14;        // a blank, then the comment
+constexpr int Label = 15;          // "COMMENT", "STARTING BALANCE", "ENDING BALANCE"
+constexpr int Debit = 46;
+constexpr int DebitHeading = 51;
+constexpr int Credit = 57;
+constexpr int CreditHeading = 61;
+constexpr int Balance = 68;
+constexpr int BalanceHeading = 72;
+constexpr int RuleOffset = 1;  // a rule leaves out the first column of its amount
+}  // namespace column
+
 struct LedgerPrint {
   console::Screen& screen;
   Korvat2State& state;
   shared::PrintFile out;
   shared::RecordFile startingValues;  // open when the balances started from a file
+  int mainPassPostings = 0;  // later postings belong to the closing journal
   int lastRecord = 0;
   int lineCount = 0;
 };
@@ -34,23 +60,25 @@ void PageHeader(LedgerPrint& p) {
 void AccountHeader(LedgerPrint& p, const shared::AccountRecord& account) {
   p.out.WriteLine("");
   PrintRow row;
-  row.At(1, "**" + account.code).At(10, account.description).At(43, "TYPE:" + account.type);
+  row.At(column::Code, "**" + account.code)
+      .At(column::Description, account.description)
+      .At(column::Type, "TYPE:" + account.type);
   if (account.groupMark == '#') {
     const int group = CheckedAccountLink(p.state.accounts, account.groupLink, p.lastRecord);
-    row.At(54, "GROUP:" + p.state.accounts.ReadAccount(group).code);
+    row.At(column::Group, "GROUP:" + p.state.accounts.ReadAccount(group).code);
   }
   if (account.type == "CN" && account.referenceLink != 0) {
     const int reduced = CheckedAccountLink(p.state.accounts, account.referenceLink, p.lastRecord);
-    row.At(67, "CONTRA:" + p.state.accounts.ReadAccount(reduced).code);
+    row.At(column::Contra, "CONTRA:" + p.state.accounts.ReadAccount(reduced).code);
   }
   p.out.WriteLine(row.text);
   p.out.WriteLine(PrintRow{}
-                      .At(1, "DATE")
-                      .At(10, "  # ")
-                      .At(15, "COMMENT")
-                      .At(51, "DEBITS")
-                      .At(61, "CREDITS")
-                      .At(72, "BALANCE")
+                      .At(column::Date, "DATE")
+                      .At(column::NumberHeading, "  # ")
+                      .At(column::Label, "COMMENT")
+                      .At(column::DebitHeading, "DEBITS")
+                      .At(column::CreditHeading, "CREDITS")
+                      .At(column::BalanceHeading, "BALANCE")
                       .text);
   p.lineCount += 3;
 }
@@ -85,9 +113,9 @@ void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int reco
   if (work.postingCount + p.lineCount + 10 >= state.params.linesPerPage) PageHeader(p);
   AccountHeader(p, account);
   p.out.WriteLine(PrintRow{}
-                      .At(1, state.params.beginText)
-                      .At(15, "STARTING BALANCE")
-                      .Number(68, startingBalance, 8)
+                      .At(column::Date, state.params.beginText)
+                      .At(column::Label, "STARTING BALANCE")
+                      .Number(column::Balance, startingBalance, 8)
                       .text);
   ++p.lineCount;
 
@@ -98,7 +126,7 @@ void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int reco
   double debitTotal = 0;
   double creditTotal = 0;
   for (int posting : PostingChain(state.accountWork, state.postings, record, state.postingsWritten)) {
-    if (closingDone && posting > state.mainPassPostings && journal == &state.journal) {
+    if (closingDone && posting > p.mainPassPostings && journal == &state.journal) {
       journal = &ClosingJournal(state);
     }
     const PostingRecord entryPosting = state.postings.Read(posting);
@@ -109,14 +137,16 @@ void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int reco
     const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(*journal, entryPosting.entryRecord);
     const shared::EntryLineRecord line = journal->ReadLine(entryPosting.lineRecord);
     PrintRow row;
-    row.At(1, shared::FormatDate(shared::ToDateValue(entry.date)) + " ");
-    row.At(10, line.number != 0 ? shared::FormatInteger(line.number) : "    ");
-    if (entry.commentCount != 0) row.At(14, " " + FirstComment(*journal, entryPosting.entryRecord, entry));
+    row.At(column::Date, shared::FormatDate(shared::ToDateValue(entry.date)) + " ");
+    row.At(column::Number, line.number != 0 ? shared::FormatInteger(line.number) : "    ");
+    if (entry.commentCount != 0) {
+      row.At(column::Comment, " " + FirstComment(*journal, entryPosting.entryRecord, entry));
+    }
     if (entryPosting.postingSide == 'D') {
-      row.Number(46, line.amount, 8);
+      row.Number(column::Debit, line.amount, 8);
       debitTotal += line.amount;
     } else {
-      row.Number(57, line.amount, 8);
+      row.Number(column::Credit, line.amount, 8);
       creditTotal += line.amount;
     }
     p.out.WriteLine(row.text);
@@ -124,22 +154,32 @@ void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int reco
   }
 
   const double endingBalance = ZeroWhenTiny(startingBalance - creditTotal + debitTotal);
-  p.out.WriteLine(PrintRow{}.At(47, "----------").At(58, "----------").text);
+  const std::string rule(10, '-');
+  const std::string doubleRule(10, '=');
   p.out.WriteLine(PrintRow{}
-                      .At(1, state.params.endText)
-                      .At(15, "ENDING BALANCE")
-                      .Number(46, ZeroWhenTiny(debitTotal), 8)
-                      .Number(57, ZeroWhenTiny(creditTotal), 8)
-                      .Number(68, endingBalance, 8)
+                      .At(column::Debit + column::RuleOffset, rule)
+                      .At(column::Credit + column::RuleOffset, rule)
                       .text);
-  p.out.WriteLine(PrintRow{}.At(47, "==========").At(58, "==========").At(69, "==========").text);
+  p.out.WriteLine(PrintRow{}
+                      .At(column::Date, state.params.endText)
+                      .At(column::Label, "ENDING BALANCE")
+                      .Number(column::Debit, ZeroWhenTiny(debitTotal), 8)
+                      .Number(column::Credit, ZeroWhenTiny(creditTotal), 8)
+                      .Number(column::Balance, endingBalance, 8)
+                      .text);
+  p.out.WriteLine(PrintRow{}
+                      .At(column::Debit + column::RuleOffset, doubleRule)
+                      .At(column::Credit + column::RuleOffset, doubleRule)
+                      .At(column::Balance + column::RuleOffset, doubleRule)
+                      .text);
   p.lineCount += 3;
 }
 
 }  // namespace
 
-void GeneralLedger(console::Screen& screen, Korvat2State& state) {
+void GeneralLedger(console::Screen& screen, Korvat2State& state, int mainPassPostings) {
   LedgerPrint p{screen, state, {}, {}};
+  p.mainPassPostings = mainPassPostings;
   p.lastRecord = state.accounts.ReadHeader().lastRecord;
   if (!state.journal.IsOpen()) {
     state.journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);

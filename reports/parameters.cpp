@@ -1,5 +1,6 @@
 // The parameter screen: title, period, starting values, page length, closing, next period.
 #include <cmath>
+#include <optional>
 
 #include "console/choice.h"
 #include "console/field_editor.h"
@@ -18,24 +19,26 @@ constexpr int FieldMode = 4;  // navigationMode of every question
 // The one-letter answers: nothing in the range, only the four letters.
 const console::CharClass YesNoChars{'\x01', '\x00', "NYny", ""};
 
-enum class Answer { Accepted, Back, Escape };
+// Where a question leads: asked again, on to the next question, back to the one before, or
+// back to the report menu.
+enum class Step { Again, Next, Back, Escape };
 
-Answer AnswerOf(int exitCode) {
-  if (exitCode == console::ExitEscape) return Answer::Escape;
-  if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) return Answer::Back;
-  return Answer::Accepted;
+Step StepOf(int exitCode) {
+  if (exitCode == console::ExitEscape) return Step::Escape;
+  if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) return Step::Back;
+  return Step::Next;
 }
 
 // Clears the prompt row, prints the prompt and the field's value in reverse video, and edits
 // the field from its first column.
-Answer Ask(console::Screen& screen, const std::string& prompt, std::string& buffer,
-           const console::CharClass& chars, bool clearMessage = true) {
+Step Ask(console::Screen& screen, const std::string& prompt, std::string& buffer,
+         const console::CharClass& chars, bool clearMessage = true) {
   console::ClearRow(screen, console::ReportPromptRow);
   screen.Print(prompt);
   const int exitCode = console::EditFieldAt(screen, console::ReportPromptRow, screen.Col(),
                                             buffer, FieldMode, chars);
   if (clearMessage) console::ClearRow(screen, console::MessageRow);
-  return AnswerOf(exitCode);
+  return StepOf(exitCode);
 }
 
 void ShowSummary(console::Screen& screen, int col, const std::string& label,
@@ -81,22 +84,27 @@ StartChoice AskMissingStartingValues(console::Screen& screen, const std::string&
   return result.choice == 'C' ? StartChoice::Change : StartChoice::Zero;
 }
 
-enum class Step { Again, Next, Back, Escape };
+// The date typed, or nothing once `message` is shown.
+std::optional<shared::DateValue> ParsedOrRefused(console::Screen& screen, const std::string& text,
+                                                 const char* message) {
+  const shared::ParsedDate parsed = shared::ParseDate(text);
+  if (parsed.dateError == 0) return parsed.value;
+  console::ShowMessage(screen, message);
+  return std::nullopt;
+}
 
 Step BeginDateChecks(console::Screen& screen, Korvat2State& state) {
   ReportParameters& p = state.params;
-  const shared::ParsedDate parsed = shared::ParseDate(p.beginText);
-  if (parsed.dateError != 0) {
-    console::ShowMessage(screen, "ERROR - INVALID DATE");
-    return Step::Again;
-  }
-  const int first = FindFirstPeriodEntry(state, parsed.value);
+  const std::optional<shared::DateValue> begin =
+      ParsedOrRefused(screen, p.beginText, "ERROR - INVALID DATE");
+  if (!begin) return Step::Again;
+  const int first = FindFirstPeriodEntry(state, *begin);
   if (first == 0) {
     console::ShowMessage(screen, "ERROR - NO JOURNAL ENTRIES AFTER " + p.beginText);
     return Step::Again;
   }
   p.firstPeriodEntry = first;
-  const std::string fileName = StartingValuesFileName(parsed.value);
+  const std::string fileName = StartingValuesFileName(*begin);
   const bool present = shared::FileExists(fileName) && shared::FileLength(fileName) > 0;
   if (!present) {
     if (shared::FileExists(fileName)) shared::DeleteFile(fileName);
@@ -111,19 +119,16 @@ Step BeginDateChecks(console::Screen& screen, Korvat2State& state) {
     p.startingValuesSource = 'Y';
     p.startingValuesDate = shared::ToDateValue(shared::GetMbf(file.Read(1).data()));
   }
-  p.beginValue = parsed.value;
+  p.beginValue = *begin;
   ShowSummary(screen, 1, "FROM ", p.beginText);
   return Step::Next;
 }
 
 Step EndDateChecks(console::Screen& screen, Korvat2State& state) {
   ReportParameters& p = state.params;
-  const shared::ParsedDate parsed = shared::ParseDate(p.endText);
-  if (parsed.dateError != 0) {
-    console::ShowMessage(screen, "INVALID DATE");
-    return Step::Again;
-  }
-  const double endValue = static_cast<double>(parsed.value);
+  const std::optional<shared::DateValue> end = ParsedOrRefused(screen, p.endText, "INVALID DATE");
+  if (!end) return Step::Again;
+  const double endValue = static_cast<double>(*end);
   if (!(static_cast<double>(p.beginValue) + 0.0001 < endValue)) {
     console::ShowMessage(screen, "END DATE MUST BE AFTER BEGIN DATE");
     return Step::Again;
@@ -138,8 +143,115 @@ Step EndDateChecks(console::Screen& screen, Korvat2State& state) {
                                      p.endText);
     return Step::Again;
   }
-  p.endValue = parsed.value;
+  p.endValue = *end;
   ShowSummary(screen, 15, "TO ", p.endText);
+  return Step::Next;
+}
+
+// The questions of the screen, in the order they are asked.
+enum class Question {
+  Title,
+  BeginDate,
+  EndDate,
+  LinesPerPage,
+  CloseAccounts,
+  CreateStartingValues,
+  Done,
+};
+
+Question Following(Question question) {
+  return static_cast<Question>(static_cast<int>(question) + 1);
+}
+Question Preceding(Question question) {
+  return static_cast<Question>(static_cast<int>(question) - 1);
+}
+
+// The answers as they stand in their fields between visits of the same question.
+struct AnswerTexts {
+  std::string linesPerPage = "66 ";
+  std::string closeAccounts = "N";
+  std::string createStartingValues = "Y";
+};
+
+Step AskTitle(console::Screen& screen, ReportParameters& p) {
+  const Step step = Ask(screen, "TITLE : ", p.reportTitle, console::TextChars, false);
+  if (step == Step::Back) return Step::Again;  // the first question is simply asked again
+  if (step == Step::Next) {
+    screen.SetColor(console::ColorPair::Reverse);
+    screen.PrintAt(console::ReportTitleRow, 5, p.reportTitle);
+    screen.SetColor(console::ColorPair::Normal);
+  }
+  return step;
+}
+
+Step AskBeginDate(console::Screen& screen, Korvat2State& state) {
+  const Step step = Ask(screen, "BEGIN DATE : ", state.params.beginText, console::DateChars);
+  return step == Step::Next ? BeginDateChecks(screen, state) : step;
+}
+
+Step AskEndDate(console::Screen& screen, Korvat2State& state) {
+  const Step step = Ask(screen, "END DATE : ", state.params.endText, console::DateChars);
+  return step == Step::Next ? EndDateChecks(screen, state) : step;
+}
+
+// The page length is checked before a move back, too.
+Step AskLinesPerPage(console::Screen& screen, ReportParameters& p, std::string& text) {
+  const Step step = Ask(screen, "LINE PER PAGE : ", text, console::DigitChars);
+  if (step == Step::Escape) return step;
+  const int lines = shared::NumberValue(text);
+  if (lines < 50 || lines > 999) {
+    console::ShowMessage(screen, "INVALID NUMBER OF LINES");
+    return Step::Again;
+  }
+  p.linesPerPage = lines;
+  if (step == Step::Next) {
+    ShowSummary(screen, 30, "LINES ", " " + std::to_string(lines));
+    // A normal blank after the number covers the last digit of a longer value shown
+    // before the question was asked again (100, then 66).
+    screen.Print(" ");
+  }
+  return step;
+}
+
+// A Y/N question: what a blank answer means, and where the answer shows on the summary row.
+struct YesNoQuestion {
+  const char* prompt;
+  char blankMeans;
+  int summaryCol;
+  const char* summaryLabel;
+};
+
+constexpr YesNoQuestion CloseQuestion{"CLOSE EXPENSE AND REVENUE ACCOUNTS [Y/N]: ", 'N', 50,
+                                      "CLOSE "};
+constexpr YesNoQuestion StartQuestion{
+    "CREATE FILE WITH STARTING VALUES FOR NEXT PERIOD [Y/N]: ", 'Y', 60, "START "};
+
+Step AskYesNo(console::Screen& screen, const YesNoQuestion& question, std::string& text,
+              char& answer) {
+  const Step step = Ask(screen, question.prompt, text, YesNoChars);
+  if (step != Step::Next) return step;
+  const char c = text[0];
+  answer = (c == 'y' || c == 'Y') ? 'Y' : (c == 'n' || c == 'N') ? 'N' : question.blankMeans;
+  text = std::string(1, answer);
+  ShowSummary(screen, question.summaryCol, question.summaryLabel, text);
+  return step;
+}
+
+Step AskQuestion(console::Screen& screen, Korvat2State& state, Question question,
+                 AnswerTexts& texts) {
+  ReportParameters& p = state.params;
+  switch (question) {
+    case Question::Title: return AskTitle(screen, p);
+    case Question::BeginDate: return AskBeginDate(screen, state);
+    case Question::EndDate: return AskEndDate(screen, state);
+    case Question::LinesPerPage: return AskLinesPerPage(screen, p, texts.linesPerPage);
+    case Question::CloseAccounts:
+      return AskYesNo(screen, CloseQuestion, texts.closeAccounts, p.closeAccounts);
+    case Question::CreateStartingValues:
+      return AskYesNo(screen, StartQuestion, texts.createStartingValues,
+                      p.createStartingValues);
+    case Question::Done: break;
+  }
   return Step::Next;
 }
 
@@ -147,85 +259,20 @@ Step EndDateChecks(console::Screen& screen, Korvat2State& state) {
 
 bool ParameterScreen(console::Screen& screen, Korvat2State& state) {
   state.params = ReportParameters{};
-  ReportParameters& p = state.params;
-  std::string linesText = "66 ";
-  std::string closeText = "N";
-  std::string startText = "Y";
+  AnswerTexts texts;
 
   screen.SetColor(console::ColorPair::Normal);
   screen.Clear();
   ShowTitleLine(screen);
   ShowReportMenuLine(screen, state.selection);
 
-  int question = 1;
-  while (question <= 6) {
-    Answer answer = Answer::Accepted;
-    Step step = Step::Next;
-    switch (question) {
-      case 1:
-        answer = Ask(screen, "TITLE : ", p.reportTitle, console::TextChars, false);
-        if (answer == Answer::Back) {  // the first question is simply asked again
-          answer = Answer::Accepted;
-          step = Step::Again;
-        } else if (answer == Answer::Accepted) {
-          screen.SetColor(console::ColorPair::Reverse);
-          screen.PrintAt(console::ReportTitleRow, 5, p.reportTitle);
-          screen.SetColor(console::ColorPair::Normal);
-        }
-        break;
-      case 2:
-        answer = Ask(screen, "BEGIN DATE : ", p.beginText, console::DateChars);
-        if (answer == Answer::Accepted) step = BeginDateChecks(screen, state);
-        break;
-      case 3:
-        answer = Ask(screen, "END DATE : ", p.endText, console::DateChars);
-        if (answer == Answer::Accepted) step = EndDateChecks(screen, state);
-        break;
-      case 4: {
-        answer = Ask(screen, "LINE PER PAGE : ", linesText, console::DigitChars);
-        if (answer == Answer::Escape) break;
-        const int lines = shared::NumberValue(linesText);
-        if (lines < 50 || lines > 999) {
-          console::ShowMessage(screen, "INVALID NUMBER OF LINES");
-          answer = Answer::Accepted;
-          step = Step::Again;
-          break;
-        }
-        p.linesPerPage = lines;
-        if (answer == Answer::Accepted) {
-          ShowSummary(screen, 30, "LINES ", " " + std::to_string(lines));
-          // A normal blank after the number covers the last digit of a longer value shown
-          // before the question was asked again (100, then 66).
-          screen.Print(" ");
-        }
-        break;
-      }
-      case 5: {
-        answer = Ask(screen, "CLOSE EXPENSE AND REVENUE ACCOUNTS [Y/N]: ", closeText,
-                     YesNoChars);
-        if (answer != Answer::Accepted) break;
-        const char c = closeText[0];
-        p.closeAccounts = (c == 'y' || c == 'Y') ? 'Y' : 'N';  // "n" or blank: N
-        closeText = std::string(1, p.closeAccounts);
-        ShowSummary(screen, 50, "CLOSE ", closeText);
-        break;
-      }
-      case 6: {
-        answer = Ask(screen, "CREATE FILE WITH STARTING VALUES FOR NEXT PERIOD [Y/N]: ",
-                     startText, YesNoChars);
-        if (answer != Answer::Accepted) break;
-        const char c = startText[0];
-        p.createStartingValues = (c == 'n' || c == 'N') ? 'N' : 'Y';  // "y" or blank: Y
-        startText = std::string(1, p.createStartingValues);
-        ShowSummary(screen, 60, "START ", startText);
-        break;
-      }
-    }
-    if (answer == Answer::Escape || step == Step::Escape) return false;
-    if (answer == Answer::Back) {
-      --question;
-    } else if (step == Step::Next) {
-      ++question;
+  Question question = Question::Title;
+  while (question != Question::Done) {
+    switch (AskQuestion(screen, state, question, texts)) {
+      case Step::Escape: return false;
+      case Step::Back: question = Preceding(question); break;
+      case Step::Next: question = Following(question); break;
+      case Step::Again: break;
     }
   }
   console::ClearRow(screen, console::ReportPromptRow);

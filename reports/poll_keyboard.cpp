@@ -10,11 +10,13 @@ void PollKeyboard(console::Screen& screen, Korvat2State& state) {
   if (!key.extended && key.code == console::keys::CtrlC) console::EndProgram(screen, true);
   // Any other key only drives keepWorkFiles: an extended key keeps the working files at once,
   // the two-key sequence keeps them once both keys have come, in their order.
-  if (key.extended || (state.keepWorkFiles == 0 && key.code == KeepFilesFirstKey)) {
-    state.keepWorkFiles = 1;
+  if (key.extended ||
+      (state.keepWorkFiles == KeepWorkFiles::No && key.code == KeepFilesFirstKey)) {
+    state.keepWorkFiles = KeepWorkFiles::FirstKeyTyped;
   }
-  if (key.extended || (state.keepWorkFiles == 1 && key.code == KeepFilesSecondKey)) {
-    state.keepWorkFiles = 2;
+  if (key.extended ||
+      (state.keepWorkFiles == KeepWorkFiles::FirstKeyTyped && key.code == KeepFilesSecondKey)) {
+    state.keepWorkFiles = KeepWorkFiles::Yes;
   }
 }
 

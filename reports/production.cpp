@@ -1,5 +1,7 @@
 // One production run: the journal walk, then the reports, closing and the end of the run, in
 // their fixed order.
+#include <optional>
+
 #include "console/kit.h"
 #include "reports/korvat2.h"
 
@@ -23,18 +25,20 @@ void ProductionRun(console::Screen& screen, Korvat2State& state) {
   state.progressRow = screen.Row();
   screen.Print("PRODUCTION OF FINANCIAL REPORTS IN PROGRESS");
 
-  JournalPass(screen, state, state.journal, p.firstPeriodEntry);
-  state.mainPassPostings = state.postingsWritten;
+  const int mainPassPostings = JournalPass(screen, state, state.journal, p.firstPeriodEntry);
 
   const bool fromStartingValues = p.startingValuesSource == 'Y';
-  if (s.income) IncomeStatement(screen, state, p.beginText);
+  std::optional<IncomeTotals> lastIncomeStatement;
+  if (s.income) lastIncomeStatement = IncomeStatement(screen, state, p.beginText);
   if (state.needBalances && fromStartingValues) AddStartingValues(state);
   if (s.income && fromStartingValues && p.startingValuesDate != p.beginValue) {
-    IncomeStatement(screen, state, shared::FormatDate(p.startingValuesDate));
+    // From the date the starting values have been accumulating since.
+    lastIncomeStatement =
+        IncomeStatement(screen, state, shared::FormatDate(p.startingValuesDate));
   }
-  if (s.balance) BalanceSheet(screen, state);
+  if (s.balance) BalanceSheet(screen, state, lastIncomeStatement);
   if (p.closeAccounts == 'Y') CloseAccounts(screen, state);
-  if (s.ledger) GeneralLedger(screen, state);
+  if (s.ledger) GeneralLedger(screen, state, mainPassPostings);
   EndOfRun(screen, state);
 }
 

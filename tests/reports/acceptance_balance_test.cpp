@@ -173,8 +173,8 @@ TEST_F(AcceptanceBalance, AFullPageRepeatsThePartHeadingAndTitleRow) {
 namespace {
 
 // With 50 lines a page, the number of current assets decides where the sheet turns the page:
-// before the non-current assets (step 2), the liabilities (4), the non-current liabilities (5)
-// or the equity (8). Each new page repeats the part heading and the section's title row.
+// before the non-current assets, the liabilities, the non-current liabilities or the equity.
+// Each new page repeats the part heading and the section's title row.
 TEST_F(AcceptanceBalance, PageTurnsBeforeEachLaterSection) {
   enum Turn { AtNonCurrentAssets, AtLiabilities, AtNonCurrentLiabilities, AtEquity };
   const std::pair<int, Turn> cases[] = {

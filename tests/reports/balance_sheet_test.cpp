@@ -1,7 +1,9 @@
-// The balance sheet on small books: the five steps, contra rows, the net income shown in
+// The balance sheet on small books: the five sections, contra rows, the net income shown in
 // retained earnings for the print only, and page breaks.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,13 +24,12 @@ struct BalanceSheetTest : ::testing::Test {
 
 struct NetIncomeCase {
   const char* name;
-  bool incomeStatementMade;
-  double revenueTotal;  // of the income statement, when one was made
-  double expenseTotal;
+  std::optional<reports::IncomeTotals> lastIncomeStatement;
   std::string retainedEarningsRow;
   std::string equityTotalRow;
   std::string grandTotalRow;
 };
+void PrintTo(const NetIncomeCase& c, std::ostream* out) { *out << c.name; }
 
 class BalanceNetIncomeTest : public BalanceSheetTest,
                              public ::testing::WithParamInterface<NetIncomeCase> {};
@@ -60,12 +61,9 @@ TEST_P(BalanceNetIncomeTest, PrintsAllSectionsWithNetIncomeInRetainedEarnings) {
   SetBalance(state, rete, -7000);
   SetBalance(state, sale, -5000);
   SetBalance(state, wage, 3000);
-  state.incomeStatementMade = c.incomeStatementMade;
-  state.revenueTotal = c.revenueTotal;
-  state.expenseTotal = c.expenseTotal;
   const std::string workBefore = ReadFileBytes(reports::AccountWorkFileName);
 
-  reports::BalanceSheet(screen, state);
+  reports::BalanceSheet(screen, state, c.lastIncomeStatement);
 
   EXPECT_EQ(ReadFileBytes("BALANCE.PRT"), Lines({
       "\f",
@@ -118,12 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
     NetIncome, BalanceNetIncomeTest,
     ::testing::Values(
         // Without an income statement the revenues 5000 and expenses 3000 are summed quietly.
-        NetIncomeCase{"SummedFromBalances", false, 0, 0,
+        NetIncomeCase{"SummedFromBalances", std::nullopt,
                       "    Retained earnings                          |              |      9000.00 |",
                       "      TOTAL EQUITY                             |              |      9000.00 |",
                       "        TOTAL LIABILITIES AND EQUITY           |              |     21000.00 |"},
         // The totals of the last income statement are used as they are.
-        NetIncomeCase{"FromIncomeStatement", true, 6000, 1000,
+        NetIncomeCase{"FromIncomeStatement", reports::IncomeTotals{6000, 1000},
                       "    Retained earnings                          |              |     12000.00 |",
                       "      TOTAL EQUITY                             |              |     12000.00 |",
                       "        TOTAL LIABILITIES AND EQUITY           |              |     24000.00 |"}),
@@ -141,7 +139,7 @@ TEST_F(BalanceSheetTest, FullPageRepeatsPartHeadingAndSectionTitle) {
   PrepareState(state, "01/01/87", "03/31/87", 50);
   for (int record : current) SetBalance(state, record, 1);
 
-  reports::BalanceSheet(screen, state);
+  reports::BalanceSheet(screen, state, std::nullopt);
 
   const std::vector<std::string> lines = SplitLines(ReadFileBytes("BALANCE.PRT"));
   std::vector<std::size_t> pageStarts;
@@ -187,7 +185,7 @@ TEST_F(BalanceSheetTest, RetainedEarningsInAGroupAdjustsTheGroupAndIsRestored) {
   SetBalance(state, sale, -250.25);
   const std::string workBefore = ReadFileBytes(reports::AccountWorkFileName);
 
-  reports::BalanceSheet(screen, state);
+  reports::BalanceSheet(screen, state, std::nullopt);
 
   const std::string sheet = ReadFileBytes("BALANCE.PRT");
   EXPECT_NE(sheet.find("    Owners equity                              |              |       350.25 |\r\n"),
@@ -222,6 +220,7 @@ struct SheetPagingCase {
   // part heading's empty line (the section title row, or the first account row).
   std::vector<std::pair<std::string, std::string>> pageStarts;
 };
+void PrintTo(const SheetPagingCase& c, std::ostream* out) { *out << c.name; }
 
 class BalancePagingTest : public BalanceSheetTest,
                           public ::testing::WithParamInterface<SheetPagingCase> {};
@@ -256,7 +255,7 @@ TEST_P(BalancePagingTest, SectionsAndContraPairsMoveAtTheirReserve) {
   for (const auto& [record, balance] : balances) SetBalance(state, record, balance);
   SetBalance(state, 2, -2);
 
-  reports::BalanceSheet(screen, state);
+  reports::BalanceSheet(screen, state, std::nullopt);
 
   const std::vector<std::string> lines = SplitLines(ReadFileBytes("BALANCE.PRT"));
   std::vector<std::pair<std::string, std::string>> pageStarts;

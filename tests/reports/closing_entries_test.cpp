@@ -138,7 +138,7 @@ TEST_F(ClosingTest, NothingToCloseStoresNoEntryAndPrintsNothing) {
   EXPECT_EQ(header.firstEntry, 2);
   EXPECT_EQ(header.lastEntry, 2);
   EXPECT_FALSE(Exists("JOURNAL.PRT"));
-  EXPECT_EQ(state.mainPassPostings, 5);
+  EXPECT_EQ(state.postingsWritten, 5);  // no closing walk: nothing posted
   EXPECT_DOUBLE_EQ(Balance(state, sale), -0.0004);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct RecordOneCase {
   shared::DateValue startingValuesDate;
   shared::DateValue expected;  // record 1 of BG040187.DAT
 };
+void PrintTo(const RecordOneCase& c, std::ostream* out) { *out << c.name; }
 
 class EndOfRunRecordOneTest : public EndOfRunTest,
                               public ::testing::WithParamInterface<RecordOneCase> {};
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EndOfRunTest, KeptWorkFilesStayAndNoFileWithoutStart) {
   Prepare("01/01/87", "03/31/87");
   state.params.createStartingValues = 'N';
-  state.keepWorkFiles = 2;
+  state.keepWorkFiles = reports::KeepWorkFiles::Yes;
   {
     shared::JournalFile closing;
     closing.Open(reports::ClosingJournalFileName);

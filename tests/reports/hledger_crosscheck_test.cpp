@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -426,6 +427,9 @@ struct GeneratedCase {
   int accounts;
   int entries;
 };
+void PrintTo(const GeneratedCase& c, std::ostream* out) {
+  *out << "seed " << c.seed << ", " << c.accounts << " accounts, " << c.entries << " entries";
+}
 
 class GeneratedBooks : public HledgerCrossCheck,
                        public ::testing::WithParamInterface<GeneratedCase> {};
@@ -446,7 +450,10 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedBooks,
                          ::testing::Values(GeneratedCase{3, 40, 300}, GeneratedCase{17, 80, 400},
                                            GeneratedCase{101, 25, 250},
                                            GeneratedCase{2024, 120, 500}),
-                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+                         [](const auto& info) {
+                           return "Seed" + std::to_string(info.param.seed) + "With" +
+                                  std::to_string(info.param.accounts) + "Accounts";
+                         });
 
 // Records 3 on, in this order.
 enum HandRecord {

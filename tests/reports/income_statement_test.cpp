@@ -1,6 +1,7 @@
 // The income statement on small books: sections, contra pairs, paging, a second statement.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ TEST_F(IncomeStatementTest, PrintsSectionsContraPairsAndNetIncome) {
   SetBalance(state, refn, -20);  // an expense with a credit balance lowers the total
   SetBalance(state, rent, 300);
 
-  reports::IncomeStatement(screen, state, "01/01/87");
+  const reports::IncomeTotals totals = reports::IncomeStatement(screen, state, "01/01/87");
 
   EXPECT_EQ(ReadFileBytes("INCOME.PRT"), Lines({
       "\f",
@@ -74,9 +75,8 @@ TEST_F(IncomeStatementTest, PrintsSectionsContraPairsAndNetIncome) {
       "         NET INCOME                               |             |      500.01 |",
       "                                                  |             | =========== |"
   }));
-  EXPECT_DOUBLE_EQ(state.revenueTotal, 900.01);
-  EXPECT_DOUBLE_EQ(state.expenseTotal, 400);
-  EXPECT_TRUE(state.incomeStatementMade);
+  EXPECT_DOUBLE_EQ(totals.revenueTotal, 900.01);
+  EXPECT_DOUBLE_EQ(totals.expenseTotal, 400);
 }
 
 // Rows of the paging books: revenue accounts of 1.00 each and one expense of 10.00.
@@ -94,10 +94,12 @@ std::vector<std::string> PageHeader(int pageNumber, const std::string& sectionTi
 std::string RevenueName(int i) { return (i < 10 ? "Revenue 0" : "Revenue ") + std::to_string(i); }
 
 struct PagingCase {
+  const char* name;
   int revenueRows;
   int revenueBreakBefore;  // the revenue row that starts page 2; 0 when none does
   bool expensesOnNewPage;
 };
+void PrintTo(const PagingCase& c, std::ostream* out) { *out << c.name; }
 
 class IncomePagingTest : public IncomeStatementTest,
                          public ::testing::WithParamInterface<PagingCase> {};
@@ -148,15 +150,20 @@ TEST_P(IncomePagingTest, SectionsMoveToANewPageWhenTheReserveIsReached) {
   EXPECT_EQ(ReadFileBytes("INCOME.PRT"), Lines(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(FiftyLines, IncomePagingTest,
-                         ::testing::Values(PagingCase{28, 0, false}, PagingCase{29, 0, true},
-                                           PagingCase{40, 38, false}));
+INSTANTIATE_TEST_SUITE_P(
+    FiftyLines, IncomePagingTest,
+    ::testing::Values(PagingCase{"ExpensesFollowAfter28Revenues", 28, 0, false},
+                      PagingCase{"ExpensesMoveAfter29Revenues", 29, 0, true},
+                      PagingCase{"RevenuesTurnThePageBeforeThe38th", 40, 38, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ContraPagingCase {
+  const char* name;
   int revenueRows;
   std::string lastLineOfPageOne;
   std::string firstRowOfPageTwo;
 };
+void PrintTo(const ContraPagingCase& c, std::ostream* out) { *out << c.name; }
 
 class IncomeContraPagingTest : public IncomeStatementTest,
                                public ::testing::WithParamInterface<ContraPagingCase> {};
@@ -198,11 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
     FiftyLines, IncomeContraPagingTest,
     ::testing::Values(
         // 34 rows: the pair starts at line 41 and fits; the expenses then need a new page.
-        ContraPagingCase{34, std::string(50, ' ') + "|             |             |",
+        ContraPagingCase{"PairFitsAtLine41", 34,
+                         std::string(50, ' ') + "|             |             |",
                          Padded("  Rent", 50) + "|       10.00 |             |"},
         // 35 rows: at line 42 the pair goes to page 2.
-        ContraPagingCase{35, Padded("  Revenue 35", 50) + "|        1.00 |             |",
-                         Padded("  Sales", 38) + "    1000.00 |             |             |"}));
+        ContraPagingCase{"PairMovesAtLine42", 35,
+                         Padded("  Revenue 35", 50) + "|        1.00 |             |",
+                         Padded("  Sales", 38) + "    1000.00 |             |             |"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IncomeStatementTest, SecondStatementStartsAtPageOneAndItsTotalsAreKept) {
   int sale = 0, rent = 0;
@@ -219,7 +229,7 @@ TEST_F(IncomeStatementTest, SecondStatementStartsAtPageOneAndItsTotalsAreKept) {
   // The starting values of an earlier quarter are added between the two statements.
   SetBalance(state, sale, -350);
   SetBalance(state, rent, 90);
-  reports::IncomeStatement(screen, state, "01/01/87");
+  const reports::IncomeTotals totals = reports::IncomeStatement(screen, state, "01/01/87");
 
   const std::string both = ReadFileBytes("INCOME.PRT");
   ASSERT_EQ(both.substr(0, first.size()), first);  // appended, the first one kept
@@ -229,8 +239,8 @@ TEST_F(IncomeStatementTest, SecondStatementStartsAtPageOneAndItsTotalsAreKept) {
   EXPECT_EQ(second[5], "                   INCOME STATEMENT FOR 01/01/87 TO 06/30/87");
   EXPECT_EQ(second[second.size() - 2],
             Padded("         NET INCOME", 50) + "|             |      260.00 |");
-  EXPECT_DOUBLE_EQ(state.revenueTotal, 350);
-  EXPECT_DOUBLE_EQ(state.expenseTotal, 90);
+  EXPECT_DOUBLE_EQ(totals.revenueTotal, 350);
+  EXPECT_DOUBLE_EQ(totals.expenseTotal, 90);
 }
 
 }  // namespace

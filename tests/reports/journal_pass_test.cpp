@@ -255,22 +255,25 @@ TEST(StartingValuesName, MonthDayYearWithLeadingZeros) {
 }
 
 TEST(PollKeyboard, KeepsTheWorkingFilesAfterTheSequenceOrAnExtendedKey) {
+  using reports::KeepWorkFiles;
   struct Case {
     const char* name;
     std::vector<console::Key> keys;
-    int keep;
+    KeepWorkFiles keep;
   };
   using console::CharKey;
   const Case cases[] = {
-      {"no key", {}, 0},
-      {"sequence", {CharKey('0'), CharKey('.')}, 2},
-      {"other keys between", {CharKey('0'), CharKey('x'), CharKey('5'), CharKey('.')}, 2},
-      {"wrong order", {CharKey('.'), CharKey('0')}, 1},
-      {"first key only", {CharKey('0')}, 1},
-      {"other keys", {CharKey('x'), CharKey('\r')}, 0},
-      {"arrow", {ExtKey(console::keys::Up)}, 2},
-      {"function key after the first", {CharKey('0'), ExtKey(console::keys::F10)}, 2},
-      {"kept stays kept", {CharKey('0'), CharKey('.'), CharKey('0')}, 2},
+      {"no key", {}, KeepWorkFiles::No},
+      {"sequence", {CharKey('0'), CharKey('.')}, KeepWorkFiles::Yes},
+      {"other keys between", {CharKey('0'), CharKey('x'), CharKey('5'), CharKey('.')},
+       KeepWorkFiles::Yes},
+      {"wrong order", {CharKey('.'), CharKey('0')}, KeepWorkFiles::FirstKeyTyped},
+      {"first key only", {CharKey('0')}, KeepWorkFiles::FirstKeyTyped},
+      {"other keys", {CharKey('x'), CharKey('\r')}, KeepWorkFiles::No},
+      {"arrow", {ExtKey(console::keys::Up)}, KeepWorkFiles::Yes},
+      {"function key after the first", {CharKey('0'), ExtKey(console::keys::F10)},
+       KeepWorkFiles::Yes},
+      {"kept stays kept", {CharKey('0'), CharKey('.'), CharKey('0')}, KeepWorkFiles::Yes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@ struct LedgerTest : ::testing::Test {
   console::TestConsole con;
   console::Screen screen{con};
   reports::Korvat2State state;
+  int mainPassPostings = 0;
 
   // The period's walk over JOURNAL.DAT with the ledger selected, as the production run does it.
   void Walk(const std::string& begin, const std::string& end, int linesPerPage = 66) {
@@ -24,7 +25,8 @@ struct LedgerTest : ::testing::Test {
     state.selection.ledger = true;
     state.journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
     reports::CreateWorkFiles(state);
-    reports::JournalPass(screen, state, state.journal, state.journal.ReadHeader().firstEntry);
+    mainPassPostings = reports::JournalPass(screen, state, state.journal,
+                                            state.journal.ReadHeader().firstEntry);
   }
 };
 
@@ -67,7 +69,7 @@ TEST_F(LedgerTest, PrintsEveryAccountWithPostingsOrAStartingBalance) {
   Walk("04/01/87", "06/30/87");
   state.params.startingValuesSource = 'Y';
 
-  reports::GeneralLedger(screen, state);
+  reports::GeneralLedger(screen, state, mainPassPostings);
 
   EXPECT_EQ(ReadFileBytes("LEDGER.PRT"), Lines({
       "\f",
@@ -148,7 +150,7 @@ TEST_F(LedgerTest, FullPageRepeatsTheAccountHeaderWithoutTheStartingRow) {
   }
   Walk("04/01/87", "06/30/87", 50);
 
-  reports::GeneralLedger(screen, state);
+  reports::GeneralLedger(screen, state, mainPassPostings);
 
   const std::vector<std::string> lines = SplitLines(ReadFileBytes("LEDGER.PRT"));
   const std::string columns =
@@ -170,9 +172,11 @@ TEST_F(LedgerTest, FullPageRepeatsTheAccountHeaderWithoutTheStartingRow) {
 }
 
 struct BlockPagingCase {
+  const char* name;
   int rentEntries;
   std::string accountOnPageTwo;  // the account header row that opens page 2
 };
+void PrintTo(const BlockPagingCase& c, std::ostream* out) { *out << c.name; }
 
 class LedgerBlockPagingTest : public LedgerTest,
                               public ::testing::WithParamInterface<BlockPagingCase> {};
@@ -199,7 +203,7 @@ TEST_P(LedgerBlockPagingTest, AccountBlockStartsAPageAtItsReserve) {
   }
   Walk("04/01/87", "06/30/87", 50);
 
-  reports::GeneralLedger(screen, state);
+  reports::GeneralLedger(screen, state, mainPassPostings);
 
   const std::vector<std::string> lines = SplitLines(ReadFileBytes("LEDGER.PRT"));
   std::vector<std::size_t> pageStarts;
@@ -219,9 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
     FiftyLines, LedgerBlockPagingTest,
     ::testing::Values(
         // CASH ends at line 26: 13 + 26 + 10 = 49, the sales follow; the rent moves.
-        BlockPagingCase{1, "**RENT   Rent                             TYPE:EX"},
+        BlockPagingCase{"SalesFollowOneBelowTheReserve", 1,
+                        "**RENT   Rent                             TYPE:EX"},
         // CASH ends at line 27: 13 + 27 + 10 = 50, the sales move.
-        BlockPagingCase{2, "**SALE   Sales                            TYPE:RV"}));
+        BlockPagingCase{"SalesMoveAtTheReserve", 2,
+                        "**SALE   Sales                            TYPE:RV"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LedgerTest, ClosingPostingsEndTheRevenueBlockAtZero) {
   int cash = 0, sale = 0;
@@ -239,7 +246,7 @@ TEST_F(LedgerTest, ClosingPostingsEndTheRevenueBlockAtZero) {
   state.params.closeAccounts = 'Y';
   reports::CloseAccounts(screen, state);
 
-  reports::GeneralLedger(screen, state);
+  reports::GeneralLedger(screen, state, mainPassPostings);
 
   const std::string ledger = ReadFileBytes("LEDGER.PRT");
   const std::string saleBlock = Lines({
@@ -276,7 +283,7 @@ TEST_F(LedgerTest, LoopingPostingChainIsADamagedFile) {
   state.postings.Write(3, last);
 
   try {
-    reports::GeneralLedger(screen, state);
+    reports::GeneralLedger(screen, state, mainPassPostings);
     FAIL() << "no error for a looping chain";
   } catch (const shared::FileError& error) {
     EXPECT_NE(std::string(error.what()).find("J.TEM"), std::string::npos) << error.what();

@@ -42,6 +42,7 @@ TEST_P(ReportsLeaveBooksSound, FullRunWithClosingChangesNoByteOfTheBooks) {
   EXPECT_EQ(after.entryCount, 400);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReportsLeaveBooksSound, ::testing::Values(5u, 77u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReportsLeaveBooksSound, ::testing::Values(5u, 77u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace

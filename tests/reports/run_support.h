@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/test_console.h"
+#include "run_console.h"
 #include "reports/korvat2.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
@@ -120,26 +121,6 @@ inline double Balance(int record) {
             shared::RecordFile::Mode::ReadOnly);
   return reports::AccountWorkRecord::Decode(file.Read(record)).balance;
 }
-
-// A test console whose keyboard check (PollKey) sees only the last `productionKeys` keys of
-// the script, so that the notice screen's key flush leaves the dialog keys alone.
-class RunConsole : public console::TestConsole {
- public:
-  explicit RunConsole(std::size_t productionKeys = 0) : productionKeys_(productionKeys) {}
-  bool PollKey(const console::Screen& screen, console::Key& key) override {
-    // The rows as production shows them (the notice's flush comes before any snapshot).
-    if (!Snapshots().empty()) {
-      pollRows.clear();
-      for (int r = 1; r <= console::ScreenRows; ++r) pollRows.push_back(screen.RowText(r));
-    }
-    if (KeysLeft() > productionKeys_) return false;
-    return TestConsole::PollKey(screen, key);
-  }
-  std::vector<std::string> pollRows;  // the screen at the last keyboard check
-
- private:
-  std::size_t productionKeys_;
-};
 
 // The result of one run of KORVAT2.
 struct ProgramRun {

@@ -1,4 +1,4 @@
-#include "reports/income_rows.h"
+#include "reports/report_rows.h"
 
 #include "shared/numbers.h"
 
@@ -21,7 +21,7 @@ void WriteStatementPageTop(shared::PrintFile& out, int pageNumber, const std::st
   out.WriteLine("");
   out.WriteLine("");
   if (pageNumber > 1) {
-    out.WriteLine(PrintRow{}.At(65, "PAGE " + shared::ListNumber(pageNumber)).text);
+    out.WriteLine(PrintRow{}.At(PageNumberColumn, "PAGE " + shared::ListNumber(pageNumber)).text);
   } else {
     out.WriteLine("");
   }

@@ -1,5 +1,5 @@
-// Rows of the printed reports: texts placed at 1-based columns, and the account lookups the
-// statements share.
+// The rows and page tops of every printed report: texts placed at 1-based columns; and the
+// account lookups the reports share.
 #pragma once
 
 #include <string>
@@ -26,7 +26,9 @@ struct PrintRow {
 // A form feed on a line of its own: the start of a page.
 void WritePageStart(shared::PrintFile& out);
 // The top of a statement page: the form feed, two empty lines, "PAGE " and the number at
-// column 65 from the second page on (an empty line on the first), four blanks and the title.
+// PageNumberColumn from the second page on (an empty line on the first), four blanks and the
+// title.
+constexpr int PageNumberColumn = 65;
 void WriteStatementPageTop(shared::PrintFile& out, int pageNumber, const std::string& title);
 
 // The record number an account link names, checked against the accounts 2..lastRecord; a link
