@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -35,13 +36,17 @@ struct Attributes {
 
 // The colour role of every cell of a row, from capture-pane -e: N normal (7 on 0), R reverse
 // (0 on 7), B bright (15 on 0, or 7 bold on 0), D the terminal's default colours, ? anything
-// else. Cells after the last one tmux reports are D. `a` comes from the rows above.
+// else. tmux leaves out the blanks at the end of a row; when it still writes the attributes of
+// such written blanks after the last character, they hold to the end of the row. Other cells
+// after the last one tmux reports (never written, or erased in the default colours) are D.
+// `a` comes from the rows above.
 std::string ColourRoles(const std::string& line, Attributes& a) {
   int& fg = a.fg;
   int& bg = a.bg;
   bool& bold = a.bold;
   bool& reverse = a.reverse;
   std::string roles;
+  bool changedAfterLast = false;
   auto role = [&]() {
     int f = reverse ? bg : fg, b = reverse ? fg : bg;
     if (f == -1 && b == -1 && !bold) return 'D';
@@ -94,15 +99,17 @@ std::string ColourRoles(const std::string& line, Attributes& a) {
         }
       }
       i = end + 1;
+      changedAfterLast = true;
       continue;
     }
     // One character; a UTF-8 sequence is one cell.
     unsigned char c = static_cast<unsigned char>(line[i]);
     std::size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
     roles += role();
+    changedAfterLast = false;
     i += len;
   }
-  roles.resize(e2e::TmuxSession::ColCount, 'D');
+  roles.resize(e2e::TmuxSession::ColCount, changedAfterLast ? role() : 'D');
   return roles;
 }
 
@@ -144,6 +151,14 @@ std::string LastCursorShape(const std::string& raw) {
   return "";
 }
 
+// The last colour sequence (ESC [ ... m) in the raw output; empty when there is none.
+std::string LastColourSequence(const std::string& raw) {
+  static const std::regex colour("\x1b\\[[0-9;]*m");
+  std::string last;
+  for (std::sregex_iterator it(raw.begin(), raw.end(), colour), end; it != end; ++it) last = it->str();
+  return last;
+}
+
 class ConsoleAcceptanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -166,15 +181,17 @@ class ConsoleAcceptanceTest : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  // Starts korvat1 under `term`; its whole output, from the first byte, is recorded.
-  e2e::TmuxSession& Start(const std::string& term = "xterm") {
+  // Starts korvat1 under `term`; its whole output, from the first byte, is recorded. With
+  // `after`, the shell runs that command once korvat1 has ended (and the exit status is its).
+  e2e::TmuxSession& Start(const std::string& term = "xterm", const std::string& after = "") {
     raw_ = dir_ + "/pane.out";
     std::string go = dir_ + "/go";
+    const std::string run = after.empty() ? "exec " + e2e::detail::ShellQuote(program_)
+                                          : e2e::detail::ShellQuote(program_) + "; " + after;
     t_ = std::make_unique<e2e::TmuxSession>(
         "/bin/sh", dir_,
         std::vector<std::string>{
-            "-c", "while [ ! -e " + e2e::detail::ShellQuote(go) + " ]; do sleep 0.02; done; exec " +
-                      e2e::detail::ShellQuote(program_)},
+            "-c", "while [ ! -e " + e2e::detail::ShellQuote(go) + " ]; do sleep 0.02; done; " + run},
         std::vector<std::string>{"TERM=" + term});
     t_->Command({"pipe-pane", "-t", "main", "cat >> " + e2e::detail::ShellQuote(raw_)});
     std::ofstream(go).put('\n');
@@ -657,6 +674,58 @@ TEST_F(ConsoleAcceptanceTest, CtrlCEndsWithBreakAndRestoresTheTerminal) {
     EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
     std::string shape = LastCursorShape(Raw());
     EXPECT_TRUE(shape.empty() || shape == "\x1b[0 q") << "left with cursor shape " << shape.substr(1);
+    t_.reset();
+  }
+}
+
+TEST_F(ConsoleAcceptanceTest, TheShellsLineAfterEveryEndHasTheTerminalsOwnColours) {
+  struct Case {
+    const char* name;
+    bool toForm;     // end on the journal form rather than on the main menu
+    const char* key; // the key that ends the program, or nullptr for SIGTERM
+    int shellRow;    // the row below the last screen, where the shell goes on
+    int promptRow;   // where its prompt is
+  };
+  const Case cases[] = {
+      {"Ctrl-C", false, "C-c", 3, 3},                   // below "** BREAK **"
+      {"Esc on the main menu", false, "Escape", 1, 1},  // a cleared screen
+      // Below the first comment row the shell first says "Terminated".
+      {"SIGTERM on the form", true, nullptr, 22, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The shell goes on in the same terminal after the program and prints its prompt.
+    auto& t = Start("xterm", "printf 'PROMPT$ '");
+    if (c.toForm) {
+      ToJournalForm();
+    } else {
+      ToMainMenu();
+    }
+    if (HasFatalFailure()) return;
+    if (c.key) {
+      t.Key(c.key);
+    } else {
+      // korvat1 is the one child of the shell that waits to print the prompt.
+      std::istringstream children(e2e::detail::ReadWholeFile(
+          "/proc/" + std::to_string(t.ProgramPid()) + "/task/" + std::to_string(t.ProgramPid()) +
+          "/children"));
+      pid_t program = 0;
+      children >> program;
+      ASSERT_GT(program, 0);
+      ASSERT_EQ(kill(program, SIGTERM), 0);
+    }
+    ASSERT_TRUE(t.WaitForRow(c.promptRow, "PROMPT$ ")) << t.Dump();
+    // No explicit white on black is left behind the prompt (a black strip on a light
+    // terminal): the last colour sequence the program sent is SGR 0, its cursor is the
+    // terminal's own again.
+    for (int r = c.shellRow; r <= c.promptRow; ++r) {
+      EXPECT_EQ(Roles(r), std::string(80, 'D'))
+          << r << testing::PrintToString(t.CaptureWithAttributes()[r - 1]);
+    }
+    EXPECT_EQ(LastColourSequence(Raw()), "\x1b[0m");
+    EXPECT_TRUE(CursorVisible());
+    const std::string shape = LastCursorShape(Raw());
+    EXPECT_TRUE(shape.empty() || shape == "\x1b[0 q") << shape.substr(1);
     t_.reset();
   }
 }
