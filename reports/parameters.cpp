@@ -5,6 +5,7 @@
 #include "console/field_editor.h"
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/screen_rows.h"
 #include "shared/mbf.h"
 #include "shared/numbers.h"
 
@@ -12,15 +13,15 @@ namespace reports {
 
 namespace {
 
-constexpr int ReportSummaryRow = 7;
-constexpr int FieldMode = 4;  // navigationMode of every question
+// The navigation mode of every question.
+constexpr console::NavigationMode FieldMode = console::NavigationMode::FormOther;
 
 // The one-letter answers: nothing in the range, only the four letters.
 const console::CharClass YesNoChars{'\x01', '\x00', "NYny", ""};
 
 enum class Answer { Accepted, Back, Escape };
 
-Answer AnswerOf(int exitCode) {
+Answer AnswerOf(console::ExitCode exitCode) {
   if (exitCode == console::ExitEscape) return Answer::Escape;
   if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) return Answer::Back;
   return Answer::Accepted;
@@ -30,10 +31,10 @@ Answer AnswerOf(int exitCode) {
 // the field from its first column.
 Answer Ask(console::Screen& screen, const std::string& prompt, std::string& buffer,
            const console::CharClass& chars, bool clearMessage = true) {
-  console::ClearRow(screen, console::ReportPromptRow);
+  console::ClearRow(screen, ReportPromptRow);
   screen.Print(prompt);
-  const int exitCode = console::EditFieldAt(screen, console::ReportPromptRow, screen.Col(),
-                                            buffer, FieldMode, chars);
+  const console::ExitCode exitCode = console::EditFieldAt(screen, ReportPromptRow, screen.Col(),
+                                                          buffer, FieldMode, chars);
   if (clearMessage) console::ClearRow(screen, console::MessageRow);
   return AnswerOf(exitCode);
 }
@@ -67,13 +68,13 @@ enum class StartChoice { Change, Zero, Escape };
 // The starting-values file of the begin date is missing: change the date or start at zero.
 StartChoice AskMissingStartingValues(console::Screen& screen, const std::string& fileName) {
   console::ShowMessage(screen, fileName + " REQUIRED FOR STARTING ACCOUNT VALUES ");
-  screen.Locate(console::ReportPromptRow, 30);
+  screen.Locate(ReportPromptRow, 30);
   screen.Print("PRESS \"C\" TO CHANGE DATE OR");
-  screen.Locate(console::ReportPromptRow + 1, 30);
+  screen.Locate(ReportPromptRow + 1, 30);
   const console::ChoiceResult result =
       console::ShowChoicePrompt(screen, "\"Z\" IF ALL ACCOUNTS START AT ZERO : ", "CZcz");
   if (result.Escaped()) return StartChoice::Escape;
-  for (int r : {console::ReportPromptRow, console::ReportPromptRow + 1}) {
+  for (int r : {ReportPromptRow, ReportPromptRow + 1}) {
     screen.Locate(r, 30);
     screen.Print(std::string(49, ' '));
   }
@@ -169,7 +170,7 @@ bool ParameterScreen(console::Screen& screen, Korvat2State& state) {
           step = Step::Again;
         } else if (answer == Answer::Accepted) {
           screen.SetColor(console::ColorPair::Reverse);
-          screen.PrintAt(console::ReportTitleRow, 5, p.reportTitle);
+          screen.PrintAt(ReportTitleRow, 5, p.reportTitle);
           screen.SetColor(console::ColorPair::Normal);
         }
         break;
@@ -228,7 +229,7 @@ bool ParameterScreen(console::Screen& screen, Korvat2State& state) {
       ++question;
     }
   }
-  console::ClearRow(screen, console::ReportPromptRow);
+  console::ClearRow(screen, ReportPromptRow);
   return true;
 }
 

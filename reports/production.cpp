@@ -2,6 +2,7 @@
 // their fixed order.
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/screen_rows.h"
 
 namespace reports {
 
@@ -17,7 +18,7 @@ void ProductionRun(console::Screen& screen, Korvat2State& state) {
 
   // The cursor is at the cleared prompt row; two lines further down goes the progress text.
   screen.SetColor(console::ColorPair::Normal);
-  screen.Locate(console::ReportPromptRow, 1);
+  screen.Locate(ReportPromptRow, 1);
   screen.NewLine();
   screen.NewLine();
   state.progressRow = screen.Row();
