@@ -12,8 +12,8 @@ enum ExitCode { ExitEnter = 1, ExitNext = 2, ExitPrevious = 3, ExitEnd = 4, Exit
                 ExitDown = 6, ExitFinish = 7, ExitEscape = 8 };
 
 // Which of the moves Previous, Up and Down a field offers, by its place on its screen; Enter,
-// Next, End, Finish and Escape leave every field. The screens' descriptions number these
-// modes: 1 is FormFirst, 2 to 9 (alike) FormOther, 10 RowFirst, 11 RowOther.
+// Next, End, Finish and Escape leave every field. Known by number too (navigationMode 1 to 11):
+// 1 is FormFirst, 2 to 9 (all alike) FormOther, 10 RowFirst and 11 RowOther.
 enum class NavigationMode {
   FormFirst,  // the first field of a form of several rows: Down
   FormOther,  // another field of a form of several rows: Previous, Up and Down
