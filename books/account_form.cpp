@@ -3,7 +3,8 @@
 #include <string>
 
 #include "books/account_screens.h"
-#include "console/choice.h"
+#include "books/menu_bars.h"
+#include "books/screen_rows.h"
 #include "console/field_editor.h"
 #include "console/kit.h"
 
@@ -14,23 +15,25 @@ namespace {
 using console::Screen;
 
 const std::string NoMessage(79, ' ');
+constexpr console::NavigationMode RowFirst = console::NavigationMode::RowFirst;
+constexpr console::NavigationMode RowOther = console::NavigationMode::RowOther;
 
 struct FieldLayout {
   int column;
-  int navigationMode;
+  console::NavigationMode navigationMode;
   const console::CharClass* chars;
   bool upperCased;
 };
 
 FieldLayout Layout(AccountField field) {
   switch (field) {
-    case AccountField::Code: return {2, 10, &console::CodeChars, true};
-    case AccountField::Type: return {9, 11, &console::TypeChars, true};
-    case AccountField::Description: return {14, 11, &console::TextChars, false};
-    case AccountField::Group: return {46, 11, &console::GroupCodeChars, true};
-    case AccountField::Reference: return {53, 11, &console::CodeChars, true};
+    case AccountField::Code: return {2, RowFirst, &console::CodeChars, true};
+    case AccountField::Type: return {9, RowOther, &console::TypeChars, true};
+    case AccountField::Description: return {14, RowOther, &console::TextChars, false};
+    case AccountField::Group: return {46, RowOther, &console::GroupCodeChars, true};
+    case AccountField::Reference: return {53, RowOther, &console::CodeChars, true};
   }
-  return {2, 10, &console::CodeChars, true};
+  return {2, RowFirst, &console::CodeChars, true};
 }
 
 std::string& FieldValue(AccountFormState& form, AccountField field) {
@@ -58,24 +61,24 @@ void PrintInput(Screen& screen, int row, int col, const std::string& text) {
 
 void DrawAccountForm(Screen& screen, Korvat1State& state, FormMode mode) {
   screen.Clear();
-  console::ShowMainBar(screen, 'U');
-  console::ShowAccountsBar(screen, mode == FormMode::Add ? 'A' : 'M');
-  screen.PrintAt(console::AccountHeadingRow, 1, AccountHeading);
+  ShowMainBar(screen, 'U');
+  ShowAccountsBar(screen, mode == FormMode::Add ? 'A' : 'M');
+  screen.PrintAt(AccountHeadingRow, 1, AccountHeading);
   AccountFormState& form = state.accountsWork.form;
   form = AccountFormState{};
   form.formMode = mode;
   for (AccountField field : {AccountField::Code, AccountField::Type, AccountField::Description,
                              AccountField::Group, AccountField::Reference})
-    PrintInput(screen, console::AccountFormRow, Layout(field).column, FieldValue(form, field));
+    PrintInput(screen, AccountFormRow, Layout(field).column, FieldValue(form, field));
 }
 
 // Edits one field in place; stores the result and clears a message still showing.
-int EditAccountField(Screen& screen, AccountsState& work, AccountField field) {
+console::ExitCode EditAccountField(Screen& screen, AccountsState& work, AccountField field) {
   const FieldLayout layout = Layout(field);
   std::string& value = FieldValue(work.form, field);
   std::string buffer = value;
-  const int exitCode = console::EditFieldAt(screen, console::AccountFormRow, layout.column, buffer,
-                                            layout.navigationMode, *layout.chars);
+  const console::ExitCode exitCode = console::EditFieldAt(
+      screen, AccountFormRow, layout.column, buffer, layout.navigationMode, *layout.chars);
   if (layout.upperCased) console::UpperCaseText(buffer);
   value = buffer;
   if (work.messageText != NoMessage) {
@@ -116,7 +119,7 @@ bool LoadAccountForModify(Screen& screen, Korvat1State& state) {
     form.formReferenceCode = form.loadedReferenceCode =
         ShownReferenceCode(state.accounts, account);
 
-    const int row = console::AccountFormRow + 2;
+    const int row = AccountFormRow + 2;
     PrintInput(screen, row, 2, account.code);
     PrintInput(screen, row, 9, account.type);
     PrintInput(screen, row, 14, account.description);
@@ -125,10 +128,10 @@ bool LoadAccountForModify(Screen& screen, Korvat1State& state) {
     screen.PrintAt(row, 60, "ORIGINAL ACCOUNT");
   }
   // Not found with an account loaded: the typed code is the loaded account's new code.
-  PrintInput(screen, console::AccountFormRow, 9, form.formType);
-  PrintInput(screen, console::AccountFormRow, 14, form.formDescription);
-  PrintInput(screen, console::AccountFormRow, 46, form.formGroupCode);
-  PrintInput(screen, console::AccountFormRow, 53, form.formReferenceCode);
+  PrintInput(screen, AccountFormRow, 9, form.formType);
+  PrintInput(screen, AccountFormRow, 14, form.formDescription);
+  PrintInput(screen, AccountFormRow, 46, form.formGroupCode);
+  PrintInput(screen, AccountFormRow, 53, form.formReferenceCode);
   form.accountLoaded = true;
   return true;
 }
@@ -167,7 +170,7 @@ void AccountForm(Screen& screen, Korvat1State& state, FormMode mode) {
   DrawAccountForm(screen, state, mode);
   AccountField field = AccountField::Code;
   for (;;) {
-    const int exitCode = EditAccountField(screen, state.accountsWork, field);
+    const console::ExitCode exitCode = EditAccountField(screen, state.accountsWork, field);
     if (exitCode == console::ExitEscape) return;
     bool validate = false;
     if (mode == FormMode::Modify && field == AccountField::Code) {

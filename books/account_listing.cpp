@@ -3,6 +3,8 @@
 #include <string>
 
 #include "books/account_screens.h"
+#include "books/menu_bars.h"
+#include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/field_editor.h"
 #include "console/kit.h"
@@ -39,13 +41,13 @@ struct Listing {
   // Mode choice: A, G or T.
   ListNext ListingScreen() {
     screen.Clear();
-    console::ShowMainBar(screen, 'U');
-    console::ShowAccountsBar(screen, 'L');
+    ShowMainBar(screen, 'U');
+    ShowAccountsBar(screen, 'L');
     if (list.noGroupAccounts) {
       list.noGroupAccounts = false;
       AccountMessage(screen, state.accountsWork, "NO GROUP ACCOUNTS");
     }
-    screen.Locate(console::ListMenuRow, 1);
+    screen.Locate(ListMenuRow, 1);
     const console::ChoiceResult mode = console::ShowChoicePrompt(
         screen, "LIST BY ALPHABET (A)    GROUP ACCOUNTS (G)    TYPE (T): ", "AGTagt",
         list.listMode);
@@ -80,19 +82,20 @@ struct Listing {
 
   // Start code for A and G.
   ListNext StartPrompt() {
-    console::ClearRow(screen, console::ListMenuRow);
+    console::ClearRow(screen, ListMenuRow);
     const bool groups = list.listMode == 'G';
     if (groups && !AnyGroupAccount()) {
       list.noGroupAccounts = true;
       return ListNext::ListingScreen;
     }
-    screen.Locate(console::ListMenuRow, 1);
+    screen.Locate(ListMenuRow, 1);
     screen.Print("LIST BY ");
     console::PrintReverse(screen, groups ? "GROUPS" : "ALPHABET");
     screen.Print(" START AT: ");
     std::string buffer = list.startCode;
-    const int exitCode = console::EditFieldAt(screen, console::ListMenuRow, screen.Col(), buffer,
-                                              10, console::CodeChars);
+    const console::ExitCode exitCode =
+        console::EditFieldAt(screen, ListMenuRow, screen.Col(), buffer,
+                             console::NavigationMode::RowFirst, console::CodeChars);
     console::UpperCaseText(buffer);
     list.startCode = buffer;
     if (exitCode == console::ExitEscape) return ListNext::AccountsMenu;
@@ -121,14 +124,15 @@ struct Listing {
   // Type for T.
   ListNext TypePrompt() {
     list.listType = "  ";
-    console::ClearRow(screen, console::ListMenuRow);
+    console::ClearRow(screen, ListMenuRow);
     screen.Print("LIST BY ");
     console::PrintReverse(screen, "TYPE");
     screen.Print(" CA NA CL NL OE RV EX CN : ");
     const int fieldCol = screen.Col();
     std::string buffer = list.listType;
-    const int exitCode = console::EditFieldAt(screen, console::ListMenuRow, fieldCol, buffer, 10,
-                                              console::LetterChars);
+    const console::ExitCode exitCode =
+        console::EditFieldAt(screen, ListMenuRow, fieldCol, buffer,
+                             console::NavigationMode::RowFirst, console::LetterChars);
     if (exitCode == console::ExitEscape) return ListNext::AccountsMenu;
     console::UpperCaseText(buffer);
     list.listType = buffer;
@@ -136,7 +140,7 @@ struct Listing {
       AccountMessage(screen, state.accountsWork, "ERROR - INVALID TYPE");
       return ListNext::TypePrompt;
     }
-    screen.Locate(console::ListMenuRow, fieldCol);
+    screen.Locate(ListMenuRow, fieldCol);
     console::PrintReverse(screen, list.listType);
 
     const int record = FirstOnChain(accounts().ReadHeader().firstByCode,
@@ -150,7 +154,7 @@ struct Listing {
     }
     startRecord = record;
     console::ClearRow(screen, console::MessageRow);
-    screen.Locate(console::ListMenuRow, 14);
+    screen.Locate(ListMenuRow, 14);
     console::PrintReverse(screen, list.listType);
     screen.Print(std::string(30, ' '));
     return ListNext::SavePrompt;
@@ -161,7 +165,7 @@ struct Listing {
     const bool byType = list.listMode == 'T';
     const int promptCol = 40;
     const int offset = byType ? 1 : 0;  // the type listing's prompt has a leading blank
-    screen.Locate(console::ListMenuRow, promptCol);
+    screen.Locate(ListMenuRow, promptCol);
     const console::ChoiceResult answer = console::ShowChoicePrompt(
         screen, byType ? " SAVE LISTING?   YES(Y)    NO(N): " : "SAVE LISTING?   YES(Y)    NO(N): ",
         "NYny\r", list.saveListing);
@@ -169,9 +173,9 @@ struct Listing {
     if (answer.choice == '@') StepPastCell(screen);
     list.saveListing = answer.choice == 'Y' ? 'Y' : 'N';
     if (list.saveListing == 'Y')
-      screen.Locate(console::ListMenuRow, promptCol + offset + 16);
+      screen.Locate(ListMenuRow, promptCol + offset + 16);
     else
-      screen.Locate(console::ListMenuRow, promptCol + offset + 26);
+      screen.Locate(ListMenuRow, promptCol + offset + 26);
     console::PrintReverse(screen, list.saveListing == 'Y' ? "YES(Y)" : "NO(N)");
     screen.PrintAt(6, 1, AccountHeading);
     screen.Locate(FirstListRow, 1);

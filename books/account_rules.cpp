@@ -12,8 +12,8 @@ namespace {
 const std::string q = "\"";
 const std::string GroupAccountCode = "****";
 
-RuleResult Fail(const char* rule, std::string message, AccountField field) {
-  return RuleResult{false, rule, std::move(message), field};
+RuleResult Fail(std::string message, AccountField field) {
+  return RuleResult{false, std::move(message), field};
 }
 
 }  // namespace
@@ -58,71 +58,69 @@ RuleResult CheckAccountRules(const shared::AccountsFile& accounts, AccountFormSt
   const std::string& group = form.formGroupCode;
   const std::string& reference = form.formReferenceCode;
 
-  if (IsBlankText(code)) return Fail("A1", "ERROR - ACCOUNT CODE MISSING", F::Code);
-  if (IsBadlyFormed(code)) return Fail("A2", "ERROR - INVALID ACCOUNT CODE ", F::Code);
+  if (IsBlankText(code)) return Fail("ERROR - ACCOUNT CODE MISSING", F::Code);
+  if (IsBadlyFormed(code)) return Fail("ERROR - INVALID ACCOUNT CODE ", F::Code);
   if (add && accounts.FindAccountByScan(code) != 0)
-    return Fail("A3", "ERROR - ACCOUNT CODE ALREADY EXISTS", F::Code);
-  if (!shared::IsAccountType(type)) return Fail("A4", "ERROR - INVALID ACCOUNT TYPE ", F::Type);
+    return Fail("ERROR - ACCOUNT CODE ALREADY EXISTS", F::Code);
+  if (!shared::IsAccountType(type)) return Fail("ERROR - INVALID ACCOUNT TYPE ", F::Type);
   if (!add && type != form.loadedType)
-    return Fail("A5", "ERROR - TYPE CANNOT BE CHANGED", F::Type);
+    return Fail("ERROR - TYPE CANNOT BE CHANGED", F::Type);
   if (IsBlankText(form.formDescription))
-    return Fail("A6", "ERROR - DESCRIPTION MISSING", F::Description);
+    return Fail("ERROR - DESCRIPTION MISSING", F::Description);
 
   // The group code: a group account, no group, or membership of a group.
   bool member = false;
   if (group == GroupAccountCode && (add || form.loadedGroupMark == '*')) {
     member = false;
   } else if (!add && form.loadedGroupMark == '*') {
-    return Fail("A7",
-                "ERROR - THIS IS A GROUP ACCOUNT - GROUP CODE MUST BE " + q + "****" + q,
+    return Fail("ERROR - THIS IS A GROUP ACCOUNT - GROUP CODE MUST BE " + q + "****" + q,
                 F::Group);
   } else if (!IsBlankText(group)) {
     member = true;
   }
 
   if (member) {
-    if (IsBadlyFormed(group)) return Fail("A8", "ERROR - INVALID GROUP ACCOUNT CODE ", F::Group);
+    if (IsBadlyFormed(group)) return Fail("ERROR - INVALID GROUP ACCOUNT CODE ", F::Group);
     if (group.find('*') != std::string::npos && group != GroupAccountCode)
-      return Fail("A9", "ERROR - INVALID GROUP ACCOUNT CODE", F::Group);
+      return Fail("ERROR - INVALID GROUP ACCOUNT CODE", F::Group);
     if (!add && form.loadedGroupMark != '*' && group == GroupAccountCode)
-      return Fail("A10", "ERROR - ACCOUNT CAN NOT BE CHANGED TO A GROUP ACCOUNT", F::Group);
+      return Fail("ERROR - ACCOUNT CAN NOT BE CHANGED TO A GROUP ACCOUNT", F::Group);
     form.groupRecord = accounts.FindAccountByScan(group);
     if (form.groupRecord == 0)
-      return Fail("A11", "ERROR - GROUP CODE DOES NOT EXIST ", F::Group);
+      return Fail("ERROR - GROUP CODE DOES NOT EXIST ", F::Group);
     const shared::AccountRecord groupAccount = accounts.ReadAccount(form.groupRecord);
     if (groupAccount.groupMark != '*')
-      return Fail("A12", "ERROR - ACCOUNT " + q + group + q + " IS NOT A GROUP ACCOUNT",
-                  F::Group);
+      return Fail("ERROR - ACCOUNT " + q + group + q + " IS NOT A GROUP ACCOUNT", F::Group);
     if (groupAccount.type != type)
-      return Fail("A13", "ERROR - ACCOUNT " + q + group + q + " IS TYPE " + q +
-                             groupAccount.type + q + " - DOES NOT MATCH",
+      return Fail("ERROR - ACCOUNT " + q + group + q + " IS TYPE " + q + groupAccount.type + q +
+                      " - DOES NOT MATCH",
                   F::Type);
     if (groupAccount.groupLink >= 32000)
-      return Fail("A14", "ERROR - MAX NUMBER OF ACCOUNTS IN ONE GROUP EXCEEDED", F::Group);
+      return Fail("ERROR - MAX NUMBER OF ACCOUNTS IN ONE GROUP EXCEEDED", F::Group);
     if (!IsBlankText(reference))
-      return Fail("A15", "ERROR - BOTH REFERENCE AND GROUP CODES NOT ALLOWED", F::Reference);
+      return Fail("ERROR - BOTH REFERENCE AND GROUP CODES NOT ALLOWED", F::Reference);
     if (type != "CN" && form.loadedReferenceLink != 0)
-      return Fail("A16", "ERROR - " + q + code + q +
-                             " IS A REFERENCE ACCOUNT - CAN NOT BE PART OF A GROUP ALSO",
+      return Fail("ERROR - " + q + code + q +
+                      " IS A REFERENCE ACCOUNT - CAN NOT BE PART OF A GROUP ALSO",
                   F::Group);
   }
 
   if (!IsBlankText(reference)) {
     if (IsBadlyFormed(reference))
-      return Fail("A17", "ERROR - INVALID REFERENCE CODE ", F::Reference);
+      return Fail("ERROR - INVALID REFERENCE CODE ", F::Reference);
     if (type != "CN")
-      return Fail("A18", "ERROR - REFERENCE CODE ONLY VALID WITH TYPE " + q + "CN" + q, F::Type);
+      return Fail("ERROR - REFERENCE CODE ONLY VALID WITH TYPE " + q + "CN" + q, F::Type);
     form.referenceRecord = accounts.FindAccountByScan(reference);
     if (form.referenceRecord == 0)
-      return Fail("A19", "ERROR - REFERENCE ACCOUNT DOES NOT EXIST ", F::Reference);
+      return Fail("ERROR - REFERENCE ACCOUNT DOES NOT EXIST ", F::Reference);
     const shared::AccountRecord referenced = accounts.ReadAccount(form.referenceRecord);
     if (referenced.groupMark == '#')
-      return Fail("A20", "ERROR - " + q + reference + q +
-                             " IS PART OF A GROUP - CAN NOT BE A REFERENCE ACCOUNT ALSO",
+      return Fail("ERROR - " + q + reference + q +
+                      " IS PART OF A GROUP - CAN NOT BE A REFERENCE ACCOUNT ALSO",
                   F::Reference);
     if (referenced.type == "CN")
-      return Fail("A21", "ERROR - " + q + reference + q + " IS A TYPE " + q + "CN" + q +
-                             " ACCOUNT - INVALID REFERENCE ACCOUNT",
+      return Fail("ERROR - " + q + reference + q + " IS A TYPE " + q + "CN" + q +
+                      " ACCOUNT - INVALID REFERENCE ACCOUNT",
                   F::Reference);
     // At most one contra account per reference account: the first other CN account in
     // record order that already names it.
@@ -132,19 +130,18 @@ RuleResult CheckAccountRules(const shared::AccountsFile& accounts, AccountFormSt
       const shared::AccountRecord other = accounts.ReadAccount(r);
       if (other.type != "CN" || other.referenceLink == 0) continue;
       if (LinkedCode(accounts, other.referenceLink, lastRecord) == reference)
-        return Fail("A22", "ERROR - " + q + other.code + q + " IS CONTRA ACCOUNT OF " + q +
-                               reference + q + "  - ONLY ONE ALLOWED",
+        return Fail("ERROR - " + q + other.code + q + " IS CONTRA ACCOUNT OF " + q + reference +
+                        q + "  - ONLY ONE ALLOWED",
                     F::Reference);
     }
   }
 
   if (type == "CN" && IsBlankText(reference) && IsBlankText(group))
-    return Fail("A23",
-                "ERROR - REFERENCE OR GROUP CODE MUST BE INCLUDED FOR TYPE " + q + "CN" + q +
+    return Fail("ERROR - REFERENCE OR GROUP CODE MUST BE INCLUDED FOR TYPE " + q + "CN" + q +
                     " ACCOUNT",
                 F::Reference);
   if (type == "CN" && IsBlankText(reference) && group == GroupAccountCode)
-    return Fail("A24", "ERROR - REFERENCE CODE REQUIRED FOR A TYPE " + q + "CN" + q + " ACCOUNT",
+    return Fail("ERROR - REFERENCE CODE REQUIRED FOR A TYPE " + q + "CN" + q + " ACCOUNT",
                 F::Reference);
   return RuleResult{};
 }

@@ -15,12 +15,11 @@ enum class AccountField { Code, Type, Description, Group, Reference };
 // and the field the cursor goes back to.
 struct RuleResult {
   bool passed = true;
-  std::string rule;  // "A1" .. "A24" when failed
   std::string message;
   AccountField field = AccountField::Code;
 };
 
-// Rules A1 to A24 in order over the form values; sets form.groupRecord and
+// The rules in their order over the form values; sets form.groupRecord and
 // form.referenceRecord on the way. Reads the file, writes nothing.
 RuleResult CheckAccountRules(const shared::AccountsFile& accounts, AccountFormState& form);
 

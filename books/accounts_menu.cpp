@@ -2,6 +2,8 @@
 #include <string>
 
 #include "books/account_screens.h"
+#include "books/menu_bars.h"
+#include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/kit.h"
 
@@ -23,13 +25,13 @@ void AccountsMenu(console::Screen& screen, Korvat1State& state) {
   for (;;) {
     if (work.listingFile.IsOpen()) work.listingFile.Close();
     screen.Clear();
-    console::ShowMainBar(screen, 'U');
+    ShowMainBar(screen, 'U');
     screen.SetColor(console::ColorPair::Normal);
     work.messageText = std::string(79, ' ');
 
     console::ChoiceResult menu;
     for (;;) {
-      screen.Locate(console::MenuRow, 1);
+      screen.Locate(MenuRow, 1);
       menu = console::ShowChoicePrompt(screen, "  ADD (A)    MODIFY (M)    LIST (L): ", "AMLaml",
                                        work.accountsChoice);
       if (menu.Escaped()) return;
@@ -41,7 +43,7 @@ void AccountsMenu(console::Screen& screen, Korvat1State& state) {
       break;
     }
     work.accountsChoice = menu.choice;
-    console::ShowAccountsBar(screen, menu.choice);
+    ShowAccountsBar(screen, menu.choice);
     if (menu.choice == 'A')
       AccountForm(screen, state, FormMode::Add);
     else if (menu.choice == 'M')

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "books/korvat1.h"
+#include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/field_editor.h"
 #include "console/kit.h"
@@ -20,9 +21,10 @@ std::string LeftAligned(std::string text, std::size_t width) {
   return text;
 }
 
-int EditMessageRowField(console::Screen& screen, int col, std::string& text,
-                        const console::CharClass& chars) {
-  return console::EditFieldAt(screen, console::MessageRow, col, text, 1, chars);
+console::ExitCode EditMessageRowField(console::Screen& screen, int col, std::string& text,
+                                      const console::CharClass& chars) {
+  return console::EditFieldAt(screen, console::MessageRow, col, text,
+                              console::NavigationMode::FormFirst, chars);
 }
 
 // The code of the account a stored line names. A line of a damaged file may name a record
@@ -47,15 +49,15 @@ void ShowEntry(console::Screen& screen, Korvat1State& state, int entry, bool& is
   isLast = stored.header.nextEntry == 0;
 
   form.entryDate = shared::FormatDate(shared::ToDateValue(stored.header.date));
-  console::ClearRow(screen, console::DateRow);
+  console::ClearRow(screen, DateRow);
   PaintDateRow(screen, form);
 
   const int debitCount = std::max<int>(stored.header.debitCount, 0);
   const int lineCount = std::min<int>({debitCount + std::max<int>(stored.header.creditCount, 0),
-                                       console::MaxEntryLines,
+                                       shared::MaxEntryLines,
                                        static_cast<int>(stored.lines.size())});
   form.shownLines = lineCount;
-  for (int i = 1; i <= console::MaxEntryLines; ++i) {
+  for (int i = 1; i <= shared::MaxEntryLines; ++i) {
     FormLine& line = form.Line(i);
     line = FormLine{};
     if (i > lineCount) continue;
@@ -65,21 +67,21 @@ void ShowEntry(console::Screen& screen, Korvat1State& state, int entry, bool& is
     line.side.assign(1, i <= debitCount ? 'D' : 'C');
     line.amount = LeftAligned(shared::GeneralNumberBare(record.amount), 11);
     line.number = record.number == 0 ? "    " : LeftAligned(std::to_string(record.number), 4);
-    console::ClearRow(screen, console::FirstLineRow + i - 1);
+    console::ClearRow(screen, FirstLineRow + i - 1);
     PaintLineRow(screen, form, i);
   }
-  for (int i = lineCount + 1; i <= std::min(work.lastShownLineCount, console::MaxEntryLines); ++i)
-    console::ClearRow(screen, console::FirstLineRow + i - 1);
+  for (int i = lineCount + 1; i <= std::min(work.lastShownLineCount, shared::MaxEntryLines); ++i)
+    console::ClearRow(screen, FirstLineRow + i - 1);
   work.lastShownLineCount = lineCount;
 
   const int commentCount = std::min<int>(
-      {std::max<int>(stored.header.commentCount, 0), console::CommentLineCount,
+      {std::max<int>(stored.header.commentCount, 0), shared::CommentLineCount,
        static_cast<int>(stored.comments.size())});
-  for (int k = 1; k <= console::CommentLineCount; ++k)
+  for (int k = 1; k <= shared::CommentLineCount; ++k)
     form.Comment(k) = k <= commentCount ? LeftAligned(stored.comments[k - 1], 30)
                                         : std::string(30, ' ');
-  for (int k = 1; k <= console::CommentLineCount; ++k) {
-    console::ClearRow(screen, console::FirstCommentRow + k - 1);
+  for (int k = 1; k <= shared::CommentLineCount; ++k) {
+    console::ClearRow(screen, FirstCommentRow + k - 1);
     if (k == 1 || k <= commentCount) PaintCommentRow(screen, form, k);
   }
   form.shownComments = std::max(1, commentCount);

@@ -1,6 +1,7 @@
 // The journal entry form: its rows, its six fields, the moves between them and Finish.
 #include "books/korvat1.h"
-#include "console/choice.h"
+#include "books/menu_bars.h"
+#include "books/screen_rows.h"
 #include "console/field_editor.h"
 #include "console/kit.h"
 #include "shared/dates.h"
@@ -24,12 +25,10 @@ int FieldWidth(FormField field) {
   return 0;
 }
 
-int FieldMode(FormField field) {
-  switch (field) {
-    case FormField::Date: return 1;
-    case FormField::Comment: return 3;
-    default: return 2;
-  }
+console::NavigationMode FieldMode(FormField field) {
+  // The date heads the form; every other field has a field above it.
+  return field == FormField::Date ? console::NavigationMode::FormFirst
+                                  : console::NavigationMode::FormOther;
 }
 
 const console::CharClass& FieldChars(FormField field) {
@@ -73,13 +72,13 @@ void Reveal(console::Screen& screen, EntryForm& form, FormPos pos) {
 
 }  // namespace
 
-FormPos NextFormPosition(FormPos at, int exitCode, int shownLines) {
+FormPos NextFormPosition(FormPos at, console::ExitCode exitCode, int shownLines) {
   using F = FormField;
   const int n = at.line;
   const int lastLine = shownLines < 1 ? 1 : shownLines;
   // Down the form: the same field of the next line, or comment 1 below line 15.
   auto down = [n](F field) {
-    return n < console::MaxEntryLines ? FormPos{field, n + 1} : FormPos{F::Comment, 1};
+    return n < shared::MaxEntryLines ? FormPos{field, n + 1} : FormPos{F::Comment, 1};
   };
   // Up the form: the same field of the line above, or the date above line 1.
   auto up = [n](F field) { return n == 1 ? FormPos{F::Date, 0} : FormPos{field, n - 1}; };
@@ -113,7 +112,7 @@ FormPos NextFormPosition(FormPos at, int exitCode, int shownLines) {
         case console::ExitEnter:
         case console::ExitNext:
         case console::ExitDown:
-          return n < console::CommentLineCount ? FormPos{F::Comment, n + 1} : FormPos{F::Finish, 0};
+          return n < shared::CommentLineCount ? FormPos{F::Comment, n + 1} : FormPos{F::Finish, 0};
         case console::ExitPrevious:
           return n == 1 ? FormPos{F::Number, lastLine} : FormPos{F::Comment, n - 1};
         case console::ExitUp:
@@ -129,10 +128,10 @@ FormPos NextFormPosition(FormPos at, int exitCode, int shownLines) {
 
 int FieldRow(FormPos pos) {
   switch (pos.field) {
-    case FormField::Date: return console::DateRow;
-    case FormField::Comment: return console::FirstCommentRow + pos.line - 1;
-    case FormField::Finish: return console::ParkRow;
-    default: return console::FirstLineRow + pos.line - 1;
+    case FormField::Date: return DateRow;
+    case FormField::Comment: return FirstCommentRow + pos.line - 1;
+    case FormField::Finish: return ParkRow;
+    default: return FirstLineRow + pos.line - 1;
   }
 }
 
@@ -150,7 +149,7 @@ int FieldColumn(FormField field) {
 }
 
 void PaintDateRow(console::Screen& screen, const EntryForm& form) {
-  screen.Locate(console::DateRow, 1);
+  screen.Locate(DateRow, 1);
   screen.SetColor(ColorPair::Normal);
   screen.Print("DATE: ");
   console::PrintReverse(screen, form.entryDate);
@@ -158,7 +157,7 @@ void PaintDateRow(console::Screen& screen, const EntryForm& form) {
 
 void PaintLineRow(console::Screen& screen, const EntryForm& form, int n) {
   const FormLine& line = form.Line(n);
-  screen.Locate(console::FirstLineRow + n - 1, 1);
+  screen.Locate(FirstLineRow + n - 1, 1);
   screen.SetColor(ColorPair::Normal);
   screen.Print("ACCOUNT: ");
   console::PrintReverse(screen, line.account);
@@ -171,7 +170,7 @@ void PaintLineRow(console::Screen& screen, const EntryForm& form, int n) {
 }
 
 void PaintCommentRow(console::Screen& screen, const EntryForm& form, int k) {
-  screen.Locate(console::FirstCommentRow + k - 1, 1);
+  screen.Locate(FirstCommentRow + k - 1, 1);
   screen.SetColor(ColorPair::Normal);
   screen.Print("COMMENT: ");
   console::PrintReverse(screen, form.Comment(k));
@@ -179,8 +178,8 @@ void PaintCommentRow(console::Screen& screen, const EntryForm& form, int k) {
 
 JournalStep StartNewEntry(console::Screen& screen, Korvat1State& state) {
   screen.Clear();
-  console::ShowMainBar(screen, 'J');
-  console::ShowJournalBar(screen, 'I');
+  ShowMainBar(screen, 'J');
+  ShowJournalBar(screen, 'I');
 
   EntryForm& form = state.journalWork.form;
   const char mode = form.journalMode;
@@ -201,7 +200,7 @@ JournalStep EditEntry(console::Screen& screen, Korvat1State& state, FormPos pos)
   for (;;) {
     if (pos.field == FormField::Finish) {
       // The cursor waits out of the way while the finished entry is tested.
-      screen.Locate(console::ParkRow, 1);
+      screen.Locate(ParkRow, 1);
       if (shared::ParseDate(form.entryDate).dateError != 0) {
         console::ShowMessageQuiet(screen, "ERROR - INVALID DATE");
         pos = FormPos{FormField::Date, 0};
@@ -220,8 +219,9 @@ JournalStep EditEntry(console::Screen& screen, Korvat1State& state, FormPos pos)
     if (pos.field != FormField::Date) form.currentLine = pos.line;
     std::string& text = FieldText(form, pos);
     text.resize(FieldWidth(pos.field), ' ');
-    const int exitCode = console::EditFieldAt(screen, FieldRow(pos), FieldColumn(pos.field), text,
-                                              FieldMode(pos.field), FieldChars(pos.field));
+    const console::ExitCode exitCode = console::EditFieldAt(
+        screen, FieldRow(pos), FieldColumn(pos.field), text, FieldMode(pos.field),
+        FieldChars(pos.field));
     if (pos.field == FormField::Account) console::UpperCaseText(text);
 
     if (exitCode == console::ExitEscape) return JournalStep::Menu;

@@ -52,8 +52,9 @@ MissingAnswer AskForMissingAccount(console::Screen& screen, Korvat1State& state,
   screen.Print(" CA NA CL NL OE RV EX");
   std::string type = "  ";
   for (;;) {
-    const int exitCode =
-        console::EditFieldAt(screen, console::MessageRow, 12, type, 10, console::LetterChars);
+    const console::ExitCode exitCode =
+        console::EditFieldAt(screen, console::MessageRow, 12, type,
+                             console::NavigationMode::RowFirst, console::LetterChars);
     if (exitCode == console::ExitEscape) return MissingAnswer::Abandon;
     console::UpperCaseText(type);
     if (type == "CN") {
@@ -74,8 +75,9 @@ MissingAnswer AskForMissingAccount(console::Screen& screen, Korvat1State& state,
   screen.Print("  DESCRIPTION:");
   std::string description(30, ' ');
   for (;;) {
-    const int exitCode =
-        console::EditFieldAt(screen, console::MessageRow, 23, description, 4, console::TextChars);
+    const console::ExitCode exitCode =
+        console::EditFieldAt(screen, console::MessageRow, 23, description,
+                             console::NavigationMode::FormOther, console::TextChars);
     if (exitCode == console::ExitEscape) return MissingAnswer::Abandon;
     if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) continue;
     if (IsBlankText(description)) {

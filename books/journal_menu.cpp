@@ -1,5 +1,7 @@
 // The journal menu: the hub of journal work, to which every Escape inside it returns.
 #include "books/korvat1.h"
+#include "books/menu_bars.h"
+#include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/kit.h"
 
@@ -9,7 +11,7 @@ void JournalMenu(console::Screen& screen, Korvat1State& state) {
   JournalState& work = state.journalWork;
   for (;;) {
     screen.Clear();
-    console::ShowMainBar(screen, 'J');
+    ShowMainBar(screen, 'J');
     if (!work.pendingMessage.empty()) {
       console::ShowMessage(screen, work.pendingMessage);
       work.pendingMessage.clear();
@@ -18,7 +20,7 @@ void JournalMenu(console::Screen& screen, Korvat1State& state) {
     }
     work.noEntriesFlag = false;
 
-    screen.Locate(console::MenuRow, 1);
+    screen.Locate(MenuRow, 1);
     console::ChoiceResult chosen =
         console::ShowChoicePrompt(screen, "  INSERT (I)    MODIFY (M): ", "IMim");
     if (chosen.Escaped()) return;
@@ -29,7 +31,7 @@ void JournalMenu(console::Screen& screen, Korvat1State& state) {
       step = JournalStep::NewEntry;
     } else {
       work.form.journalMode = 'M';
-      console::ShowJournalBar(screen, 'M');
+      ShowJournalBar(screen, 'M');
       step = JournalStep::Browse;
     }
     while (step != JournalStep::Menu) {

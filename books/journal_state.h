@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "console/field_editor.h"
 #include "console/screen.h"
 
 namespace books {
@@ -78,7 +79,7 @@ struct FormPos {
 };
 
 // The move after leaving a field with an exit code other than Finish and Escape.
-FormPos NextFormPosition(FormPos at, int exitCode, int shownLines);
+FormPos NextFormPosition(FormPos at, console::ExitCode exitCode, int shownLines);
 
 // Screen places of the form's fields.
 int FieldRow(FormPos pos);

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "books/korvat1.h"
+#include "books/menu_bars.h"
+#include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/kit.h"
+#include "shared/package.h"
 
 namespace books {
 
@@ -12,14 +15,12 @@ namespace {
 
 using console::Screen;
 
-const std::string ProgramTitle = std::string("KORVAT1 v") + console::Version;
-
 // Asks whether to create the missing journal and which deletion policy it gets. Esc or E ends
 // the program (the empty journal file stays, so the next start asks again).
 int JournalCreationDialog(Screen& screen) {
   const std::string name = shared::JournalFileName;
   screen.Clear();
-  screen.PrintAt(1, 1, ProgramTitle);
+  screen.PrintAt(1, 1, ProgramTitle());
   screen.PrintAt(4, 1, name + " CAN NOT BE FOUND ON DEFAULT DRIVE/DIRECTORY");
   screen.Locate(6, 1);
   const console::ChoiceResult create = console::ShowChoicePrompt(
@@ -43,10 +44,8 @@ int JournalCreationDialog(Screen& screen) {
 // The main menu; returns after the chosen half has been left with Esc.
 void MainMenu(Screen& screen, Korvat1State& state) {
   screen.Clear();
-  screen.Locate(console::TitleRow, 1);
-  const console::ChoiceResult menu = console::ShowChoicePrompt(
-      screen, ProgramTitle + "        MAIN MENU-JOURNAL ENTRIES (J)    UPDATE ACCOUNTS (U): ",
-      "JUju");
+  screen.Locate(TitleRow, 1);
+  const console::ChoiceResult menu = console::ShowChoicePrompt(screen, MainMenuPrompt(), "JUju");
   if (menu.Escaped()) console::EndProgram(screen, false);
   state.mainChoice = menu.choice;
   screen.Clear();
@@ -90,7 +89,7 @@ void RestartToMainMenu(Screen& screen, Korvat1State& state) {
 int RunKorvat1(Screen& screen) {
   Korvat1State state;
   try {
-    console::NoticeScreen(screen);
+    console::NoticeScreen(screen, shared::NoticeTitle(), shared::NoticeLines);
     for (;;) {
       RestartToMainMenu(screen, state);
       MainMenu(screen, state);

@@ -2,6 +2,7 @@
 #include "books/korvat1.h"
 #include "console/command_line.h"
 #include "console/terminal.h"
+#include "shared/package.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ const char* const Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int status = console::HandleCommandLine(argc, argv, "korvat1", Usage); status >= 0)
-    return status;
+  const int status =
+      console::HandleCommandLine(argc, argv, "korvat1", shared::PackageVersion, Usage);
+  if (status >= 0) return status;
   auto terminal = console::OpenTerminal();
   console::Screen screen(*terminal);
   return books::RunKorvat1(screen);

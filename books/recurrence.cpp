@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "books/korvat1.h"
+#include "books/menu_bars.h"
+#include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/field_editor.h"
 #include "console/kit.h"
@@ -102,7 +104,8 @@ JournalStep StoreSeries(Korvat1State& state, bool monthly, shared::DateValue fro
   return AfterStoring(state);
 }
 
-int EditDateBox(console::Screen& screen, int col, std::string& text, int mode) {
+console::ExitCode EditDateBox(console::Screen& screen, int col, std::string& text,
+                              console::NavigationMode mode) {
   return console::EditFieldAt(screen, console::MessageRow, col, text, mode, console::DateChars);
 }
 
@@ -124,7 +127,9 @@ JournalStep SeriesDialogue(console::Screen& screen, Korvat1State& state, bool mo
   console::PrintReverse(screen, seriesTo);
 
   for (;;) {
-    if (EditDateBox(screen, 20, seriesFrom, 1) == console::ExitEscape) return JournalStep::Menu;
+    if (EditDateBox(screen, 20, seriesFrom, console::NavigationMode::FormFirst) ==
+        console::ExitEscape)
+      return JournalStep::Menu;
     const shared::ParsedDate from = shared::ParseDate(seriesFrom);
     if (from.dateError != 0) {
       SeriesMessage(screen, "INVALID DATE          ", ColorPair::Bright);
@@ -133,7 +138,8 @@ JournalStep SeriesDialogue(console::Screen& screen, Korvat1State& state, bool mo
     SeriesMessage(screen, SeriesMessageBlank, ColorPair::Normal);
 
     for (;;) {
-      const int exitCode = EditDateBox(screen, 32, seriesTo, 6);
+      const console::ExitCode exitCode =
+          EditDateBox(screen, 32, seriesTo, console::NavigationMode::FormOther);
       if (exitCode == console::ExitEscape) return JournalStep::Menu;
       if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) break;
       const shared::ParsedDate to = shared::ParseDate(seriesTo);
@@ -169,7 +175,7 @@ void ReverseEntry(console::Screen& screen, EntryForm& form) {
     } else {
       continue;
     }
-    screen.Locate(console::FirstLineRow + n - 1, 34);
+    screen.Locate(FirstLineRow + n - 1, 34);
     console::PrintReverse(screen, line.side);
   }
   screen.SetColor(ColorPair::Normal);
@@ -186,7 +192,7 @@ JournalStep RecurrenceMenu(console::Screen& screen, Korvat1State& state) {
     switch (chosen.choice) {
       case 'I': {
         screen.Locate(console::MessageRow, 1);
-        console::ShowRecurrenceBar(screen, 'I');
+        ShowRecurrenceBar(screen, 'I');
         try {
           StoreCopy(state, shared::ParseDate(form.entryDate).value, shared::SearchMode::LB);
         } catch (const shared::JournalFull&) {
@@ -200,7 +206,7 @@ JournalStep RecurrenceMenu(console::Screen& screen, Korvat1State& state) {
       }
       case 'R':
         screen.Locate(console::MessageRow, 1);
-        console::ShowRecurrenceBar(screen, 'R');
+        ShowRecurrenceBar(screen, 'R');
         ReverseEntry(screen, form);
         break;
       default:

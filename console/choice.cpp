@@ -1,4 +1,4 @@
-// One-key choices (a letter echoed in a reverse cell, confirmed with Enter) and the menu bars.
+// One-key choices (a letter echoed in a reverse cell, confirmed with Enter) and segmented lines.
 #include "console/choice.h"
 
 #include "console/kit.h"
@@ -94,79 +94,6 @@ void PrintSegments(Screen& screen, std::initializer_list<std::string_view> norma
   }
   screen.NewLine();
   screen.SetColor(ColorPair::Normal);
-}
-
-void ShowMainBar(Screen& screen, char choice) {
-  const std::string lead = std::string("KORVAT1 v") + Version + "        MAIN MENU-";
-  switch (Capital(choice)) {
-    case 'J':
-      PrintSegments(screen, {lead, "JOURNAL ENTRIES (J)", "    UPDATE ACCOUNTS (U): ", "J"});
-      break;
-    case 'U':
-      PrintSegments(screen, {lead + "JOURNAL ENTRIES (J)    ", "UPDATE ACCOUNTS (U)", ": ", "U"});
-      break;
-    default:  // no choice made: the menu line without a highlight
-      PrintSegments(screen, {lead + "JOURNAL ENTRIES (J)    UPDATE ACCOUNTS (U): "});
-      break;
-  }
-}
-
-void ShowJournalBar(Screen& screen, char choice) {
-  screen.Locate(MenuRow, 3);
-  switch (Capital(choice)) {
-    case 'I':
-      PrintSegments(screen, {"", "INSERT (I)", "    MODIFY (M): ", "I"});
-      break;
-    case 'M':
-      PrintSegments(screen, {"INSERT (I)   ", " MODIFY (M)", ": ", "M"});
-      break;
-    default:
-      PrintSegments(screen, {"INSERT (I)    MODIFY (M): "});
-      break;
-  }
-}
-
-void ShowAccountsBar(Screen& screen, char choice) {
-  screen.Locate(MenuRow, 3);
-  switch (Capital(choice)) {
-    case 'A':
-      PrintSegments(screen, {"", "ADD (A)", "    MODIFY (M)    LIST (L): ", "A"});
-      break;
-    case 'M':
-      PrintSegments(screen, {"ADD (A)   ", " MODIFY (M)", "    LIST (L): ", "M"});
-      break;
-    case 'L':
-      PrintSegments(screen, {"ADD (A)    MODIFY (M)    ", "LIST (L)", ": ", "L"});
-      break;
-    default:
-      PrintSegments(screen, {"ADD (A)    MODIFY (M)    LIST (L): "});
-      break;
-  }
-}
-
-void ShowRecurrenceBar(Screen& screen, char choice) {
-  screen.Locate(MessageRow, 1);
-  switch (Capital(choice)) {
-    case 'I':
-      PrintSegments(screen, {"", "INSERT (I)",
-                             "    MONTHLY (M)    WEEKLY (W)    REVERSE (R): ", "I"});
-      break;
-    case 'M':
-      PrintSegments(screen, {"INSERT (I)    ", "MONTHLY (M)",
-                             "    WEEKLY (W)    REVERSE (R): ", "M"});
-      break;
-    case 'W':
-      PrintSegments(screen, {"INSERT (I)    MONTHLY (M)    ", "WEEKLY (W)",
-                             "    REVERSE (R): ", "W"});
-      break;
-    case 'R':
-      PrintSegments(screen, {"INSERT (I)    MONTHLY (M)    WEEKLY (W)    ", "REVERSE (R)",
-                             ": ", "R"});
-      break;
-    default:
-      PrintSegments(screen, {"INSERT (I)    MONTHLY (M)    WEEKLY (W)    REVERSE (R): "});
-      break;
-  }
 }
 
 }  // namespace console

@@ -1,4 +1,4 @@
-// One-key choices and the menu bars of the journal and accounts program.
+// One-key choices, and menu lines printed in segments of alternating colours.
 #pragma once
 
 #include <initializer_list>
@@ -24,13 +24,8 @@ ChoiceResult ShowChoicePrompt(Screen& screen, const std::string& prompt,
                               const std::string& allowedKeys, char previous = 0);
 
 // Prints segments alternating normal and reverse colours from the cursor; starts with a normal
-// segment; ends with NewLine and the normal colours.
+// segment; ends with NewLine and the normal colours. A menu bar that shows the option chosen
+// in reverse video is printed so.
 void PrintSegments(Screen& screen, std::initializer_list<std::string_view> normalReverse);
-
-// The menu bars (the chosen option in reverse video, the chosen letter after it).
-void ShowMainBar(Screen& screen, char choice);        // at the cursor (row 1, column 1)
-void ShowJournalBar(Screen& screen, char choice);     // MenuRow, column 3
-void ShowAccountsBar(Screen& screen, char choice);    // MenuRow, column 3
-void ShowRecurrenceBar(Screen& screen, char choice);  // MessageRow, column 1
 
 }  // namespace console

@@ -43,11 +43,14 @@ struct Modes {
   bool previous, up, down;
 };
 
-Modes ModesOf(int navigationMode) {
-  if (navigationMode == 1) return {false, false, true};
-  if (navigationMode >= 2 && navigationMode <= 9) return {true, true, true};
-  if (navigationMode == 11) return {true, false, false};
-  return {false, false, false};  // 10: a single prompt or the first field of a one-row form
+Modes ModesOf(NavigationMode navigationMode) {
+  switch (navigationMode) {
+    case NavigationMode::FormFirst: return {false, false, true};
+    case NavigationMode::FormOther: return {true, true, true};
+    case NavigationMode::RowOther: return {true, false, false};
+    case NavigationMode::RowFirst: break;
+  }
+  return {false, false, false};
 }
 
 // The editor's state in one call. The field's first cell is where the cursor stood when
@@ -106,7 +109,7 @@ struct Editor {
     }
   }
 
-  int Leave(int exitCode) {
+  ExitCode Leave(ExitCode exitCode) {
     SetInsert(false);
     screen.SetColor(ColorPair::Normal);
     return exitCode;
@@ -115,8 +118,8 @@ struct Editor {
 
 }  // namespace
 
-int EditField(Screen& screen, std::string& editBuffer, int navigationMode,
-              const CharClass& chars) {
+ExitCode EditField(Screen& screen, std::string& editBuffer, NavigationMode navigationMode,
+                   const CharClass& chars) {
   // An empty buffer would be a field of no cells; give it one so that the editor has a
   // cell to stand on.
   if (editBuffer.empty()) editBuffer.assign(1, ' ');
@@ -213,8 +216,8 @@ int EditField(Screen& screen, std::string& editBuffer, int navigationMode,
   }
 }
 
-int EditFieldAt(Screen& screen, int row, int col, std::string& editBuffer, int navigationMode,
-                const CharClass& chars) {
+ExitCode EditFieldAt(Screen& screen, int row, int col, std::string& editBuffer,
+                     NavigationMode navigationMode, const CharClass& chars) {
   screen.Locate(row, col);
   PrintReverse(screen, editBuffer);
   screen.Locate(row, col);

@@ -58,30 +58,9 @@ void EndProgram(Screen& screen, bool afterBreak) {
   throw ProgramEnd{afterBreak};
 }
 
-namespace {
-
-// Rows 6 to 21, from column 3; every line fits inside the frame (columns 3 to 78).
-const char* const NoticeLines[] = {
-    "KORVATEL is a double-entry bookkeeping package for one person.",
-    "",
-    "KORVAT1 keeps the books: journal entries that debit and credit accounts,",
-    "and the chart of accounts with its groups and contra accounts.",
-    "",
-    "KORVAT2 prints the journal, the income statement, the balance sheet and",
-    "the general ledger for a period, closes the period and writes the",
-    "starting values of the next one.",
-    "",
-    "Both programs keep their files in the current directory:",
-    "ACCOUNTS.DAT and JOURNAL.DAT hold the books; the reports and listings",
-    "are added to the .PRT files there.",
-    "",
-    "Every choice is a letter confirmed with Enter.",
-    "Esc goes back one screen; Ctrl-C ends the program at once.",
-};
-
-}  // namespace
-
-void NoticeScreen(Screen& screen) {
+void NoticeScreen(Screen& screen, std::string_view title, std::span<const std::string_view> lines) {
+  // Inside the frame (rows 3 to 21, columns 2 to 78) the text keeps a blank column each side.
+  constexpr int FirstTextRow = 6, LastTextRow = 21, TextColumn = 3, TextWidth = 75;
   screen.SetColor(ColorPair::Normal);
   screen.Clear();
   const std::string stars(79, '*');
@@ -91,11 +70,14 @@ void NoticeScreen(Screen& screen) {
     screen.PrintAt(row, 79, "*");
   }
   screen.PrintAt(22, 1, stars);
-  screen.PrintAt(3, 29, std::string("KORVATEL - Version ") + Version);
-  screen.PrintAt(4, 29, std::string(23, '='));
-  int row = 6;
-  for (const char* line : NoticeLines) {
-    if (*line != '\0') screen.PrintAt(row, 3, line);
+  title = title.substr(0, TextWidth);
+  const int titleColumn = 1 + (79 - static_cast<int>(title.size())) / 2;
+  screen.PrintAt(3, titleColumn, title);
+  screen.PrintAt(4, titleColumn, std::string(title.size(), '='));
+  int row = FirstTextRow;
+  for (std::string_view line : lines) {
+    if (row > LastTextRow) break;
+    if (!line.empty()) screen.PrintAt(row, TextColumn, line.substr(0, TextWidth));
     ++row;
   }
   // Keys pressed while the program started must not skip the notice.

@@ -1,29 +1,17 @@
-// The screen table, the message line, the waits for a key, the program exit, the notice.
+// What every screen of a full-screen program on the 80 x 25 screen shares: the message line,
+// the waits for a key, the one way out, the notice screen shown at the start.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
 namespace console {
 
-// The screen table both programs share.
-constexpr int MaxEntryLines = 15;
-constexpr int CommentLineCount = 3;
-constexpr int DateRow = 5;
-constexpr int FirstLineRow = 6;
-constexpr int FirstCommentRow = 21;
-constexpr int ParkRow = 24;
-constexpr int TitleRow = 1;
-constexpr int MenuRow = 2;
+// The row of the message line.
 constexpr int MessageRow = 4;
-constexpr int AccountHeadingRow = 5;
-constexpr int AccountFormRow = 6;
-constexpr int ListMenuRow = 5;
-constexpr int ReportTitleRow = 5;
-constexpr int ReportPromptRow = 9;
-
-inline constexpr const char* Version = "1.20";
 
 // Beep; 79 blanks at column 1 of MessageRow; back to column 1; the text in the bright colours;
 // normal colours again.
@@ -49,8 +37,10 @@ void DiscardWaitingKeys(Screen& screen);
 // colours; then throws ProgramEnd{afterBreak}.
 [[noreturn]] void EndProgram(Screen& screen, bool afterBreak);
 
-// The notice screen shown once at each program start: frame, "KORVATEL - Version 1.20",
-// the notice text, the key flush and "Press any key to continue...", then the wait.
-void NoticeScreen(Screen& screen);
+// The notice screen shown once at a program's start: a frame of asterisks (rows 2 to 22,
+// columns 1 to 79), the title centred on row 3 and underlined on row 4, the lines from row 6 at
+// column 3 (what does not fit inside the frame is left out), the waiting keys thrown away,
+// "Press any key to continue..." on row 23, and the wait for a key.
+void NoticeScreen(Screen& screen, std::string_view title, std::span<const std::string_view> lines);
 
 }  // namespace console

@@ -1,6 +1,8 @@
 // The grid to terminal bytes: changed cells in runs, one colour sequence per change of colour.
 #include "console/render.h"
 
+#include <algorithm>
+
 namespace console {
 
 namespace {
@@ -122,6 +124,27 @@ std::string RenderFrame(RenderState& state, const Frame& frame, bool linuxConsol
   return out;
 }
 
+std::string ClippedFrameBytes(const Frame& frame, int rows, int cols, bool linuxConsole) {
+  std::string out = ColorSequence(ColorPair::Normal, linuxConsole);
+  out += "\x1b[H\x1b[2J";
+  ColorPair color = ColorPair::Normal;
+  const int lastRow = std::min(LastUsedRow(frame.cells), rows);
+  const int width = std::min(cols, ScreenCols);
+  for (int r = 0; r < lastRow; ++r) {
+    MoveTo(out, r + 1, 1);
+    for (int c = 0; c < width; ++c) {
+      const Cell& cell = frame.cells[r][c];
+      if (cell.color != color) {
+        out += ColorSequence(cell.color, linuxConsole);
+        color = cell.color;
+      }
+      out += Shown(cell.ch);
+    }
+  }
+  if (color != ColorPair::Normal) out += ColorSequence(ColorPair::Normal, linuxConsole);
+  return out;
+}
+
 int LastUsedRow(const Grid& cells) {
   for (int r = ScreenRows; r >= 1; --r) {
     for (const Cell& cell : cells[r - 1]) {
@@ -132,7 +155,8 @@ int LastUsedRow(const Grid& cells) {
 }
 
 std::string RestoreBytes(int lastUsedRow, bool linuxConsole) {
-  // CAN first: it ends any sequence a frame cut short by a signal left unfinished.
+  // CAN first: it ends any sequence a frame cut short by a signal left unfinished. Then the
+  // terminal's own colours (the last colour sequence of the program) and its own cursor.
   std::string out = "\x18\x1b[0m";
   out += linuxConsole ? "\x1b[?0c\x1b[10]\x1b[11]" : "\x1b[0 q";
   out += "\x1b[?25h";
@@ -146,6 +170,10 @@ std::string RestoreBytes(int lastUsedRow, bool linuxConsole) {
     MoveTo(out, lastUsedRow, 1);
     out += "\r\n";
   }
+  // The rows below the last screen were cleared in the normal colours, which are explicit
+  // white on black; erased again in the terminal's own colours, the shell's lines there do not
+  // carry a black strip on a light terminal.
+  out += "\x1b[J";
   return out;
 }
 

@@ -38,13 +38,21 @@ struct RenderState {
 // console's own cursor-shape and colour sequences.
 std::string RenderFrame(RenderState& state, const Frame& frame, bool linuxConsole);
 
+// The last frame on a terminal of `rows` x `cols` smaller than 80 x 25, drawn in place of the
+// too-small notice when the program ends: cleared in the normal colours, then the frame's rows
+// up to its last used one, each cut at the terminal's width, rows below the terminal's last
+// dropped. The cursor stays hidden, as the notice left it.
+std::string ClippedFrameBytes(const Frame& frame, int rows, int cols, bool linuxConsole);
+
 // The last row that holds anything but blanks in the normal colours; 0 for an empty grid.
 int LastUsedRow(const Grid& cells);
 
-// The bytes that hand the terminal back to the shell: normal colours, the user's cursor shape,
-// the cursor shown, the Linux console's bell back to its default, and the cursor at column 1
-// of the row after `lastUsedRow` (row 1 when it is 0; left where it is when it is negative,
-// before anything was drawn).
+// The bytes that hand the terminal back to the shell: the terminal's default colours (SGR 0,
+// the last colour sequence the program sends), the terminal's default cursor shape, the cursor
+// shown, the Linux console's bell back to its default, and the cursor at column 1 of the row
+// after `lastUsedRow` (row 1 when it is 0), from where the rest of the terminal is erased in
+// the default colours. Before anything was drawn (`lastUsedRow` negative) the cursor stays
+// where it is and nothing is erased.
 std::string RestoreBytes(int lastUsedRow, bool linuxConsole);
 
 // The bytes that set the Linux console's bell to the package's tone (800 Hz, 55 ms).

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "console/kit.h"
+
 namespace console {
 
 Screen::Screen(Backend& backend) : backend_(backend) {}
@@ -52,10 +54,21 @@ void Screen::NewLine() {
 
 Key Screen::ReadKey() {
   backend_.Present(*this);
-  return backend_.WaitKey(*this);
+  return Taken(backend_.WaitKey(*this));
 }
 
-bool Screen::PollKey(Key& key) { return backend_.PollKey(*this, key); }
+bool Screen::PollKey(Key& key) {
+  if (!backend_.PollKey(*this, key)) return false;
+  key = Taken(key);
+  return true;
+}
+
+Key Screen::Taken(Key key) {
+  // A screen the user cannot see takes no key, not even as "any key": the Ctrl-C the back end
+  // lets through is the break, wherever the program waits.
+  if (!backend_.Visible() && key == CharKey(keys::CtrlC)) EndProgram(*this, true);
+  return key;
+}
 
 void Screen::Present() { backend_.Present(*this); }
 

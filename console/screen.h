@@ -56,6 +56,9 @@ class Backend {
   virtual Key WaitKey(const Screen& screen) = 0;
   // Takes a waiting key without blocking; false when none is waiting.
   virtual bool PollKey(const Screen& screen, Key& key) = 0;
+  // Whether the screen can be seen. A terminal smaller than 80 x 25 cannot show it: the back
+  // end then drops every key but Ctrl-C, and the Ctrl-C it hands out ends the program at once.
+  virtual bool Visible() const { return true; }
 };
 
 // The grid every drawing operation of the package goes to, with the cursor and the colours
@@ -90,9 +93,10 @@ class Screen {
   int BeepCount() const { return beepCount_; }
   int TakePendingBeeps() { int n = beepsPending_; beepsPending_ = 0; return n; }
 
-  // Presents the screen and waits for a key.
+  // Presents the screen and waits for a key. While the screen cannot be seen no key acts on
+  // it: the only key that comes is Ctrl-C, and it ends the program as a break (EndProgram).
   Key ReadKey();
-  // A waiting key, without blocking.
+  // A waiting key, without blocking; the same break while the screen cannot be seen.
   bool PollKey(Key& key);
   // Presents the screen (used at the end of the program).
   void Present();
@@ -102,6 +106,8 @@ class Screen {
   std::string RowText(int row) const;
 
  private:
+  Key Taken(Key key);
+
   Backend& backend_;
   std::array<std::array<Cell, ScreenCols>, ScreenRows> cells_{};
   int row_ = 1, col_ = 1;

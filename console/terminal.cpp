@@ -268,6 +268,19 @@ class TerminalBackend : public Backend {
     return NextKey(key);
   }
 
+  bool Visible() const override { return !TooSmall(); }
+
+  // The program ends on a terminal too small for the screen: the last screen (the break text,
+  // say) is drawn in place of the notice, as far as it fits, so that it stays after the end as
+  // it does on a terminal of the right size.
+  void ShowLastFrame() {
+    if (closed_ || !rawActive || !haveFrame_ || !TooSmall()) return;
+    std::string out = ClippedFrameBytes(frame_, rows_, cols_, linux_);
+    WriteAll(OutFd, out.data(), out.size());
+    const int lastRow = LastUsedRow(frame_.cells);
+    SetRestoreBytes(RestoreBytes(lastRow < rows_ ? lastRow : rows_, linux_));
+  }
+
   // The terminal is being handed back: the restore bytes must match what it shows now.
   void Closed() { closed_ = true; }
 
@@ -419,6 +432,7 @@ std::unique_ptr<Backend> OpenTerminal() {
 }
 
 void RestoreTerminal() {
+  if (openTerminal) openTerminal->ShowLastFrame();
   RestoreModes();
   if (openTerminal) openTerminal->Closed();
   RemoveHandlers();

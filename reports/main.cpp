@@ -2,6 +2,7 @@
 #include "console/command_line.h"
 #include "console/terminal.h"
 #include "reports/korvat2.h"
+#include "shared/package.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ const char* const Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int status = console::HandleCommandLine(argc, argv, "korvat2", Usage); status >= 0)
+  if (int status = console::HandleCommandLine(argc, argv, "korvat2",
+                                              shared::PackageVersion, Usage); status >= 0)
     return status;
   auto terminal = console::OpenTerminal();
   console::Screen screen(*terminal);

@@ -6,6 +6,7 @@
 #include "console/field_editor.h"
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/screen_rows.h"
 #include "shared/mbf.h"
 #include "shared/numbers.h"
 
@@ -13,8 +14,8 @@ namespace reports {
 
 namespace {
 
-constexpr int ReportSummaryRow = 7;
-constexpr int FieldMode = 4;  // navigationMode of every question
+// The navigation mode of every question.
+constexpr console::NavigationMode FieldMode = console::NavigationMode::FormOther;
 
 // The one-letter answers: nothing in the range, only the four letters.
 const console::CharClass YesNoChars{'\x01', '\x00', "NYny", ""};
@@ -23,7 +24,7 @@ const console::CharClass YesNoChars{'\x01', '\x00', "NYny", ""};
 // back to the report menu.
 enum class Step { Again, Next, Back, Escape };
 
-Step StepOf(int exitCode) {
+Step StepOf(console::ExitCode exitCode) {
   if (exitCode == console::ExitEscape) return Step::Escape;
   if (exitCode == console::ExitPrevious || exitCode == console::ExitUp) return Step::Back;
   return Step::Next;
@@ -33,10 +34,10 @@ Step StepOf(int exitCode) {
 // the field from its first column.
 Step Ask(console::Screen& screen, const std::string& prompt, std::string& buffer,
          const console::CharClass& chars, bool clearMessage = true) {
-  console::ClearRow(screen, console::ReportPromptRow);
+  console::ClearRow(screen, ReportPromptRow);
   screen.Print(prompt);
-  const int exitCode = console::EditFieldAt(screen, console::ReportPromptRow, screen.Col(),
-                                            buffer, FieldMode, chars);
+  const console::ExitCode exitCode = console::EditFieldAt(screen, ReportPromptRow, screen.Col(),
+                                                          buffer, FieldMode, chars);
   if (clearMessage) console::ClearRow(screen, console::MessageRow);
   return StepOf(exitCode);
 }
@@ -70,13 +71,13 @@ enum class StartChoice { Change, Zero, Escape };
 // The starting-values file of the begin date is missing: change the date or start at zero.
 StartChoice AskMissingStartingValues(console::Screen& screen, const std::string& fileName) {
   console::ShowMessage(screen, fileName + " REQUIRED FOR STARTING ACCOUNT VALUES ");
-  screen.Locate(console::ReportPromptRow, 30);
+  screen.Locate(ReportPromptRow, 30);
   screen.Print("PRESS \"C\" TO CHANGE DATE OR");
-  screen.Locate(console::ReportPromptRow + 1, 30);
+  screen.Locate(ReportPromptRow + 1, 30);
   const console::ChoiceResult result =
       console::ShowChoicePrompt(screen, "\"Z\" IF ALL ACCOUNTS START AT ZERO : ", "CZcz");
   if (result.Escaped()) return StartChoice::Escape;
-  for (int r : {console::ReportPromptRow, console::ReportPromptRow + 1}) {
+  for (int r : {ReportPromptRow, ReportPromptRow + 1}) {
     screen.Locate(r, 30);
     screen.Print(std::string(49, ' '));
   }
@@ -178,7 +179,7 @@ Step AskTitle(console::Screen& screen, ReportParameters& p) {
   if (step == Step::Back) return Step::Again;  // the first question is simply asked again
   if (step == Step::Next) {
     screen.SetColor(console::ColorPair::Reverse);
-    screen.PrintAt(console::ReportTitleRow, 5, p.reportTitle);
+    screen.PrintAt(ReportTitleRow, 5, p.reportTitle);
     screen.SetColor(console::ColorPair::Normal);
   }
   return step;
@@ -275,7 +276,7 @@ bool ParameterScreen(console::Screen& screen, Korvat2State& state) {
       case Step::Again: break;
     }
   }
-  console::ClearRow(screen, console::ReportPromptRow);
+  console::ClearRow(screen, ReportPromptRow);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/screen_rows.h"
 
 namespace reports {
 
@@ -19,7 +20,7 @@ void ProductionRun(console::Screen& screen, Korvat2State& state) {
 
   // The cursor is at the cleared prompt row; two lines further down goes the progress text.
   screen.SetColor(console::ColorPair::Normal);
-  screen.Locate(console::ReportPromptRow, 1);
+  screen.Locate(ReportPromptRow, 1);
   screen.NewLine();
   screen.NewLine();
   state.progressRow = screen.Row();

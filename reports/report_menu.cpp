@@ -2,6 +2,7 @@
 #include "console/choice.h"
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/screen_rows.h"
 
 namespace reports {
 
@@ -20,7 +21,7 @@ bool AnyOne(const ReportSelection& s) { return s.journal || s.balance || s.incom
 }  // namespace
 
 void ShowReportMenuLine(console::Screen& screen, const ReportSelection& selection) {
-  screen.Locate(console::MenuRow, 2);
+  screen.Locate(MenuRow, 2);
   PrintItem(screen, "JOURNAL (J)", selection.journal, "    ");
   PrintItem(screen, "BALANCE (B)", selection.balance, "    ");
   PrintItem(screen, "INCOME (I)", selection.income, "    ");

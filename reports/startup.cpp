@@ -1,6 +1,8 @@
 // Start-up: the two data files must hold accounts and entries, or the run is refused.
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/screen_rows.h"
+#include "shared/package.h"
 
 namespace reports {
 
@@ -30,8 +32,8 @@ bool OpenDataFile(DataFile& file, const char* name, Header& header) {
 
 void ShowTitleLine(console::Screen& screen) {
   screen.SetColor(console::ColorPair::Normal);
-  screen.Locate(console::TitleRow, 1);
-  screen.Print(std::string("KORVAT2 v") + console::Version + "        ");
+  screen.Locate(TitleRow, 1);
+  screen.Print(std::string("KORVAT2 v") + shared::PackageVersion + "        ");
   screen.SetColor(console::ColorPair::Reverse);
   screen.Print("FINANCIAL REPORTS");
   screen.SetColor(console::ColorPair::Normal);
@@ -53,7 +55,7 @@ void ShowRefusal(console::Screen& screen, const std::string& text) {
 }
 
 bool StartUp(console::Screen& screen, Korvat2State& state) {
-  console::NoticeScreen(screen);
+  console::NoticeScreen(screen, shared::NoticeTitle(), shared::NoticeLines);
   shared::AccountsHeader accountsHeader;
   shared::JournalHeader journalHeader;
   const bool haveAccounts =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account_test_helpers.h"
+#include "books/screen_rows.h"
 #include "console/kit.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST(AccountRules, EachRuleShowsItsMessageAndReturnsToItsField) {
     RunUntilScriptEnds(con, screen);
     EXPECT_EQ(screen.RowText(console::MessageRow), Padded(c.message));
     EXPECT_EQ(screen.At(console::MessageRow, 1).color, ColorPair::Bright);
-    EXPECT_EQ(screen.Row(), console::AccountFormRow);
+    EXPECT_EQ(screen.Row(), books::AccountFormRow);
     EXPECT_EQ(screen.Col(), c.cursorColumn);
     EXPECT_EQ(FileBytes("ACCOUNTS.DAT"), before);
   }
@@ -145,7 +146,7 @@ TEST(AccountRules, AcceptedChangesPassEveryRule) {
     RunUntilScriptEnds(con, screen);
     // Saved: a new empty form waits in the code field, no message.
     EXPECT_EQ(screen.RowText(console::MessageRow), Padded(""));
-    EXPECT_EQ(screen.Row(), console::AccountFormRow);
+    EXPECT_EQ(screen.Row(), books::AccountFormRow);
     EXPECT_EQ(screen.Col(), 2);
     EXPECT_EQ(screen.RowText(6).substr(0, 56), std::string(56, ' '));
     EXPECT_NE(FileBytes("ACCOUNTS.DAT"), before);

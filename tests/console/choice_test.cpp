@@ -1,4 +1,5 @@
-// One-key choices: the letter, its echo, Enter to confirm, Backspace to take it back.
+// One-key choices: the letter, its echo, Enter to confirm, Backspace to take it back; lines
+// printed in segments.
 #include "console/choice.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,22 @@ TEST(ChooseKey, WorksAtTheCursorWithoutThePrompt) {
   EXPECT_EQ(screen.At(MessageRow, 40), (Cell{'m', ColorPair::Reverse}));
   EXPECT_EQ(screen.Row(), MessageRow);
   EXPECT_EQ(screen.Col(), 41);
+}
+
+TEST(PrintSegments, AlternatesFromNormalAndEndsTheLine) {
+  TestConsole con;
+  Screen screen(con);
+  screen.SetColor(ColorPair::Bright);
+  screen.Locate(7, 5);
+  PrintSegments(screen, {"ab", "CD", "", "E", "fg"});
+  EXPECT_EQ(screen.RowText(7).substr(0, 12), "    abCDEfg ");
+  const ColorPair expected[] = {ColorPair::Normal, ColorPair::Normal, ColorPair::Reverse,
+                                ColorPair::Reverse, ColorPair::Reverse, ColorPair::Normal,
+                                ColorPair::Normal};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(screen.At(7, 5 + i).color, expected[i]) << i;
+  EXPECT_EQ(screen.Row(), 8);
+  EXPECT_EQ(screen.Col(), 1);
+  EXPECT_EQ(screen.Color(), ColorPair::Normal);
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ namespace {
 constexpr int FieldRow = 10, FieldCol = 20;
 
 struct EditRun {
-  int exitCode = 0;
+  ExitCode exitCode = ExitEnter;
   std::string buffer;
   int beeps = 0;
 };
 
 // Draws the field as callers do (reverse colours, cursor on the first cell), then edits it.
-EditRun Edit(Screen& screen, const std::string& initial, int mode,
+EditRun Edit(Screen& screen, const std::string& initial, NavigationMode mode,
              const CharClass& chars, int row = FieldRow, int col = FieldCol) {
   screen.SetColor(ColorPair::Reverse);
   screen.PrintAt(row, col, initial);
@@ -105,7 +105,7 @@ TEST(EditFieldFilter, TypedKeysGoThroughTheClassFilter) {
     TestConsole con;
     con.Type(c.typed + "\r");
     Screen screen(con);
-    EditRun run = Edit(screen, std::string(8, ' '), 10, c.chars);
+    EditRun run = Edit(screen, std::string(8, ' '), NavigationMode::RowFirst, c.chars);
     EXPECT_EQ(run.exitCode, ExitEnter) << c.name;
     EXPECT_EQ(run.buffer, c.expected) << c.name;
     EXPECT_EQ(FieldOnScreen(screen, 8), c.expected) << c.name;
@@ -121,7 +121,7 @@ TEST(EditFieldFilter, KeysOutsideTheCharactersAndUnnamedExtendedKeysBeep) {
     con.Press(ExtKey(scan));  // an extended key never types a character, "/" scan included
   con.Type("\r");
   Screen screen(con);
-  EditRun run = Edit(screen, "12/3", 10, DateChars);
+  EditRun run = Edit(screen, "12/3", NavigationMode::RowFirst, DateChars);
   EXPECT_EQ(run.exitCode, ExitEnter);
   EXPECT_EQ(run.buffer, "12/3");
   EXPECT_EQ(run.beeps, 11);
@@ -135,7 +135,7 @@ TEST(EditFieldTyping, OvertypeReplacesAndMovesRightInTheReverseColours) {
   TestConsole con;
   con.Type("xy\r");
   Screen screen(con);
-  EditRun run = Edit(screen, "ABCD", 10, LetterChars);
+  EditRun run = Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
   EXPECT_EQ(run.buffer, "xyCD");
   EXPECT_EQ(FieldOnScreen(screen, 4), "xyCD");
   for (int c = FieldCol; c < FieldCol + 4; ++c)
@@ -154,7 +154,7 @@ TEST(EditFieldTyping, OnTheLastCellACharacterReplacesTheLastAndTheCursorStays) {
     if (insert) con.Press(ExtKey(keys::Ins));
     con.Type("ZQ\r");
     Screen screen(con);
-    EditRun run = Edit(screen, "ABCD", 10, LetterChars);
+    EditRun run = Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
     EXPECT_EQ(run.buffer, "ABCQ") << "insert " << insert;
     EXPECT_EQ(FieldOnScreen(screen, 4), "ABCQ");
     const Snapshot& afterZ = con.Snapshots()[con.Snapshots().size() - 2];
@@ -171,7 +171,7 @@ TEST(EditFieldTyping, InsertShiftsTheRestRightAndDropsTheLastCharacter) {
   TestConsole con;
   con.Press(ExtKey(keys::Right)).Press(ExtKey(keys::Ins)).Type("X").Type("Y\r");
   Screen screen(con);
-  EditRun run = Edit(screen, "ABCD", 10, LetterChars);
+  EditRun run = Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
   const auto& shots = con.Snapshots();
   ASSERT_EQ(shots.size(), 5u);
   EXPECT_EQ(shots[3].RowText(FieldRow).substr(FieldCol - 1, 4), "AXBC");  // the D is lost
@@ -188,7 +188,7 @@ TEST(EditFieldTyping, InsAndF3ToggleTheCursorShape) {
   TestConsole con;
   con.Press(ExtKey(keys::Ins)).Press(ExtKey(keys::Ins)).Press(ExtKey(keys::F3)).Type("\r");
   Screen screen(con);
-  Edit(screen, "ABCD", 10, LetterChars);
+  Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
   const auto& shots = con.Snapshots();
   ASSERT_EQ(shots.size(), 4u);
   EXPECT_EQ(shots[0].shape, CursorShape::Overtype);
@@ -215,7 +215,7 @@ TEST(EditFieldTyping, MovingAndDeletingSwitchInsertOff) {
     TestConsole con;
     con.Press(ExtKey(keys::Right)).Press(ExtKey(keys::Ins)).Press(c.key).Type("Z\r");
     Screen screen(con);
-    EditRun run = Edit(screen, "ABCD", 10, LetterChars);
+    EditRun run = Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
     EXPECT_EQ(con.Snapshots()[2].shape, CursorShape::Insert) << c.name;
     EXPECT_EQ(con.Snapshots()[3].shape, CursorShape::Overtype) << c.name;
     // Z overtypes: nothing is pushed along.
@@ -230,7 +230,7 @@ TEST(EditFieldTyping, LeftAndRightMoveInsideTheField) {
   con.Press(ExtKey(keys::Right), 2).Press(ExtKey(keys::Left)).Press(ExtKey(keys::F6));
   con.Press(ExtKey(keys::F5), 2).Type("\r");
   Screen screen(con);
-  EditRun run = Edit(screen, "ABCD", 10, LetterChars);
+  EditRun run = Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
   std::vector<int> cols;
   for (const Snapshot& shot : con.Snapshots()) cols.push_back(shot.col - FieldCol + 1);
   EXPECT_EQ(cols, (std::vector<int>{1, 2, 3, 2, 3, 2, 1}));
@@ -260,7 +260,7 @@ TEST(EditFieldDeleting, BackspaceAndDelCloseTheGapWithABlankAtTheEnd) {
     TestConsole con;
     con.Press(ExtKey(keys::Right), c.rights).Press(c.key).Type("\r");
     Screen screen(con);
-    EditRun run = Edit(screen, "ABCD", 10, LetterChars);
+    EditRun run = Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
     EXPECT_EQ(run.buffer, c.expected) << c.name;
     EXPECT_EQ(FieldOnScreen(screen, 4), c.expected) << c.name;
     for (int col = FieldCol; col < FieldCol + 4; ++col)
@@ -277,7 +277,7 @@ TEST(EditFieldDeleting, RepeatedBackspaceEmptiesTheField) {
   TestConsole con;
   con.Press(ExtKey(keys::Right), 3).Type("\b\b\b\b\b\r");
   Screen screen(con);
-  EditRun run = Edit(screen, "ABCD", 10, LetterChars);
+  EditRun run = Edit(screen, "ABCD", NavigationMode::RowFirst, LetterChars);
   EXPECT_EQ(run.buffer, "    ");
   EXPECT_EQ(con.Snapshots().back().col, FieldCol);
 }
@@ -290,7 +290,7 @@ TEST(EditFieldExits, LeaveKeysPerNavigationMode) {
     const char* name;
     Key key;
     int rights;    // cursor moves before the key (3 = the last cell of the 4-cell field)
-    int exits[4];  // mode 1, modes 2 to 9, mode 10, mode 11
+    int exits[4];  // FormFirst, FormOther, RowFirst, RowOther
   };
   const Case cases[] = {
       {"Enter", CharKey(13), 0, {1, 1, 1, 1}},
@@ -313,20 +313,22 @@ TEST(EditFieldExits, LeaveKeysPerNavigationMode) {
       {"F6 on the last cell", ExtKey(keys::F6), 3, {2, 2, 2, 2}},
   };
   for (const Case& c : cases) {
-    for (int mode = 1; mode <= 11; ++mode) {
-      const int group = mode == 1 ? 0 : mode <= 9 ? 1 : mode == 10 ? 2 : 3;
-      const int expected = c.exits[group];
+    const NavigationMode modes[] = {NavigationMode::FormFirst, NavigationMode::FormOther,
+                                    NavigationMode::RowFirst, NavigationMode::RowOther};
+    for (int m = 0; m < 4; ++m) {
+      const NavigationMode mode = modes[m];
+      const int expected = c.exits[m];
       TestConsole con;
       con.Press(ExtKey(keys::Right), c.rights).Press(c.key).Type("\r");
       Screen screen(con);
       EditRun run = Edit(screen, "ABCD", mode, LetterChars);
-      const std::string what = std::string(c.name) + " in mode " + std::to_string(mode);
+      const std::string what = std::string(c.name) + " in mode " + std::to_string(m);
       if (expected == Beeps) {
         EXPECT_EQ(run.exitCode, ExitEnter) << what;
         EXPECT_EQ(run.beeps, 1) << what;
         EXPECT_EQ(con.Snapshots().back().col, FieldCol + c.rights) << what;
       } else {
-        EXPECT_EQ(run.exitCode, expected) << what;
+        EXPECT_EQ(static_cast<int>(run.exitCode), expected) << what;
         EXPECT_EQ(run.beeps, 0) << what;
         EXPECT_EQ(con.KeysLeft(), 1u) << what;  // the Enter after the key was not read
       }
@@ -341,7 +343,7 @@ TEST(EditFieldExits, EveryLeaveRestoresOvertypeAndTheNormalColours) {
     TestConsole con;
     con.Press(ExtKey(keys::Ins)).Press(leave);
     Screen screen(con);
-    EditRun run = Edit(screen, "ABCD", 2, LetterChars);
+    EditRun run = Edit(screen, "ABCD", NavigationMode::FormOther, LetterChars);
     EXPECT_GT(run.exitCode, 0);
     EXPECT_EQ(screen.Shape(), CursorShape::Overtype) << leave.code;
     EXPECT_EQ(screen.Color(), ColorPair::Normal) << leave.code;
@@ -357,7 +359,7 @@ TEST(EditFieldExits, TheCursorIsShownAtTheStartOfEveryCall) {
   con.Type("\r");
   Screen screen(con);
   screen.ShowCursor(false);
-  Edit(screen, "AB", 10, LetterChars);
+  Edit(screen, "AB", NavigationMode::RowFirst, LetterChars);
   ASSERT_EQ(con.Snapshots().size(), 1u);
   EXPECT_TRUE(con.Snapshots()[0].cursorVisible);
   EXPECT_EQ(con.Snapshots()[0].shape, CursorShape::Overtype);
@@ -370,7 +372,7 @@ TEST(EditFieldExits, CtrlCEndsTheProgramWithBreak) {
   con.Type("xy\x03z");
   Screen screen(con);
   try {
-    Edit(screen, "ABCD", 2, LetterChars);
+    Edit(screen, "ABCD", NavigationMode::FormOther, LetterChars);
     FAIL() << "EditField returned";
   } catch (const ProgramEnd& end) {
     EXPECT_TRUE(end.afterBreak);
@@ -385,7 +387,7 @@ TEST(EditFieldExits, AFieldRunningPastColumn80GoesOnOnTheNextRow) {
   TestConsole con;
   con.Type("wxyz").Press(ExtKey(keys::Left)).Type("\b\r");
   Screen screen(con);
-  EditRun run = Edit(screen, "    ", 10, LetterChars, 7, 78);
+  EditRun run = Edit(screen, "    ", NavigationMode::RowFirst, LetterChars, 7, 78);
   // Left goes back to cell 3 on row 7; Backspace deletes cell 2 and pulls the rest back.
   EXPECT_EQ(run.buffer, "wyz ");
   EXPECT_EQ(screen.RowText(7).substr(77), "wyz");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/test_console.h"
 
@@ -124,38 +126,32 @@ TEST(Waits, DiscardWaitingKeysTakesAtMost100) {
   }
 }
 
-TEST(NoticeScreen, FrameTitleTextAndPrompt) {
+// A notice of some program: the kit knows nothing of what it says.
+const std::string_view SomeLines[] = {"A program that keeps a list.", "", "Esc ends it."};
+
+TEST(NoticeScreen, FrameCentredTitleLinesAndPrompt) {
   TestConsole con;
   con.Type("x");
   con.SetPollTakesKeys(false);  // the key is typed only once the prompt is up
   Screen screen(con);
   screen.PrintAt(24, 1, "left over");
-  NoticeScreen(screen);
+  NoticeScreen(screen, "LISTKEEPER - Version 2.5", SomeLines);
   ASSERT_EQ(con.Snapshots().size(), 1u);
   const Snapshot& shot = con.Snapshots()[0];
   EXPECT_EQ(shot.RowText(1), std::string(80, ' '));
   EXPECT_EQ(shot.RowText(2), std::string(79, '*') + " ");
   EXPECT_EQ(shot.RowText(22), std::string(79, '*') + " ");
-  EXPECT_EQ(shot.RowText(3), Pad("*" + std::string(27, ' ') + "KORVATEL - Version 1.20" +
+  // 24 characters in the 77 columns inside the frame: 26 blanks before, 27 after.
+  EXPECT_EQ(shot.RowText(3), Pad("*" + std::string(26, ' ') + "LISTKEEPER - Version 2.5" +
                                  std::string(27, ' ') + "*"));
   EXPECT_EQ(shot.RowText(4),
-            Pad("*" + std::string(27, ' ') + std::string(23, '=') + std::string(27, ' ') + "*"));
-  int textRows = 0;
-  for (int r = 5; r <= 21; ++r) {
-    const std::string row = shot.RowText(r);
-    EXPECT_EQ(row[0], '*') << r;
-    EXPECT_EQ(row[78], '*') << r;
-    EXPECT_EQ(row[79], ' ') << r;
-    EXPECT_EQ(row[1], ' ') << "text starts at column 3, row " << r;
-    EXPECT_EQ(row[77], ' ') << "text stays inside the frame, row " << r;
-    if (row.find_first_not_of(' ', 1) < 78) {
-      EXPECT_GE(r, 6) << "notice text on rows 6 to 21 only";
-      EXPECT_NE(row[2], ' ') << "notice lines start at column 3, row " << r;
-      ++textRows;
-    }
-  }
-  EXPECT_GE(textRows, 5);
-  EXPECT_NE(shot.RowText(6).find("double-entry bookkeeping"), std::string::npos);
+            Pad("*" + std::string(26, ' ') + std::string(24, '=') + std::string(27, ' ') + "*"));
+  const std::string inside(77, ' ');
+  EXPECT_EQ(shot.RowText(5), Pad("*" + inside + "*"));
+  EXPECT_EQ(shot.RowText(6), Pad("* A program that keeps a list." + std::string(48, ' ') + "*"));
+  EXPECT_EQ(shot.RowText(7), Pad("*" + inside + "*"));
+  EXPECT_EQ(shot.RowText(8), Pad("* Esc ends it." + std::string(64, ' ') + "*"));
+  for (int r = 9; r <= 21; ++r) EXPECT_EQ(shot.RowText(r), Pad("*" + inside + "*")) << r;
   EXPECT_EQ(shot.RowText(23), Pad("  Press any key to continue..."));
   EXPECT_EQ(shot.RowText(24), std::string(80, ' '));
   for (int r = 1; r <= ScreenRows; ++r)
@@ -164,11 +160,31 @@ TEST(NoticeScreen, FrameTitleTextAndPrompt) {
   EXPECT_EQ(con.KeysLeft(), 0u);
 }
 
+TEST(NoticeScreen, WhatDoesNotFitInsideTheFrameIsLeftOut) {
+  const std::string longLine(90, 'L');
+  std::vector<std::string_view> lines(17, "line");
+  lines[0] = longLine;
+  lines[16] = "seventeenth";
+  TestConsole con;
+  con.Type("x");
+  con.SetPollTakesKeys(false);
+  Screen screen(con);
+  NoticeScreen(screen, std::string(90, 'T'), lines);
+  const Snapshot& shot = con.Snapshots().at(0);
+  // Title and lines keep a blank column inside each side of the frame; 16 lines fill rows 6
+  // to 21, the 17th has no row.
+  EXPECT_EQ(shot.RowText(3), Pad("* " + std::string(75, 'T') + " *"));
+  EXPECT_EQ(shot.RowText(4), Pad("* " + std::string(75, '=') + " *"));
+  EXPECT_EQ(shot.RowText(6), Pad("* " + std::string(75, 'L') + " *"));
+  EXPECT_EQ(shot.RowText(21), Pad("* line" + std::string(72, ' ') + "*"));
+  EXPECT_EQ(shot.RowText(22), std::string(79, '*') + " ");
+}
+
 TEST(NoticeScreen, KeysTypedAheadDoNotSkipIt) {
   TestConsole con;
   con.Press(CharKey('a'), 100).Type("z");
   Screen screen(con);
-  NoticeScreen(screen);
+  NoticeScreen(screen, "T", SomeLines);
   // The hundred waiting keys are thrown away; the wait took the one typed after them.
   ASSERT_EQ(con.Snapshots().size(), 1u);
   EXPECT_EQ(con.KeysLeft(), 0u);
@@ -178,7 +194,7 @@ TEST(NoticeScreen, KeysTypedAheadDoNotSkipIt) {
 TEST(NoticeScreen, WaitsForAKeyWhenNoneIsTyped) {
   TestConsole con;
   Screen screen(con);
-  EXPECT_THROW(NoticeScreen(screen), ScriptExhausted);
+  EXPECT_THROW(NoticeScreen(screen, "T", SomeLines), ScriptExhausted);
 }
 
 }  // namespace

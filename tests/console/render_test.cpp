@@ -138,6 +138,29 @@ TEST(RenderTest, BytesThatAreNotPrintableNeverReachTheTerminal) {
   EXPECT_EQ(RenderFrame(state, frame, false), "\x1b[?25l\x1b[1;1H\x1b[0;37;40m???\x1b[1;1H\x1b[?25h");
 }
 
+TEST(RenderTest, ClippedFrameDrawsWhatFitsOfTheUsedRows) {
+  Frame frame = BlankFrame();
+  Put(frame, 2, 1, "** BREAK **");
+  Put(frame, 3, 5, "AB", ColorPair::Reverse);
+  Put(frame, 3, 8, "CD", ColorPair::Bright);
+  Put(frame, 3, 11, "cut off");
+  Put(frame, 5, 1, "below the terminal");
+  // 4 rows of 12 columns: rows 1 to 4 of the frame, 12 cells each, row 5 dropped.
+  EXPECT_EQ(ClippedFrameBytes(frame, 4, 12, false),
+            "\x1b[0;37;40m\x1b[H\x1b[2J"
+            "\x1b[1;1H" + std::string(12, ' ') +
+            "\x1b[2;1H** BREAK ** "
+            "\x1b[3;1H    \x1b[0;30;47mAB\x1b[0;37;40m \x1b[0;97;40mCD\x1b[0;37;40m cu"
+            "\x1b[4;1H" + std::string(12, ' '));
+  // A frame that ends in another colour hands the normal colours back; the Linux console gets
+  // its own bright.
+  Frame bright = BlankFrame();
+  Put(bright, 1, 1, "M", ColorPair::Bright);
+  EXPECT_EQ(ClippedFrameBytes(bright, 1, 1, true),
+            "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[1;1H\x1b[0;1;37;40mM\x1b[0;37;40m");
+  EXPECT_EQ(ClippedFrameBytes(BlankFrame(), 10, 10, false), "\x1b[0;37;40m\x1b[H\x1b[2J");
+}
+
 TEST(RenderTest, LastUsedRowCountsReverseBlanks) {
   Frame frame = BlankFrame();
   EXPECT_EQ(LastUsedRow(frame.cells), 0);
@@ -147,11 +170,14 @@ TEST(RenderTest, LastUsedRowCountsReverseBlanks) {
   EXPECT_EQ(LastUsedRow(frame.cells), 9);
 }
 
-TEST(RenderTest, RestoreBytesPutTheShellPromptBelowTheLastRow) {
-  EXPECT_EQ(RestoreBytes(2, false), "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[2;1H\r\n");
-  EXPECT_EQ(RestoreBytes(0, false), "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[H");
+TEST(RenderTest, RestoreBytesPutTheShellPromptBelowTheLastRowInTheDefaultColours) {
+  // SGR 0 and the terminal's own cursor shape; below the last row everything is erased in the
+  // default colours, so the shell's lines carry none of the program's.
+  EXPECT_EQ(RestoreBytes(2, false), "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[2;1H\r\n\x1b[J");
+  EXPECT_EQ(RestoreBytes(0, false), "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[H\x1b[J");
   EXPECT_EQ(RestoreBytes(-1, false), "\x18\x1b[0m\x1b[0 q\x1b[?25h");
-  EXPECT_EQ(RestoreBytes(25, true), "\x18\x1b[0m\x1b[?0c\x1b[10]\x1b[11]\x1b[?25h\x1b[25;1H\r\n");
+  EXPECT_EQ(RestoreBytes(25, true),
+            "\x18\x1b[0m\x1b[?0c\x1b[10]\x1b[11]\x1b[?25h\x1b[25;1H\r\n\x1b[J");
   EXPECT_EQ(BellSetupBytes(true), "\x1b[10;800]\x1b[11;55]");
   EXPECT_EQ(BellSetupBytes(false), "");
 }

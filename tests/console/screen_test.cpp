@@ -152,6 +152,41 @@ TEST(Screen, ReadKeyPresentsBeforeItWaitsAndPollAsksTheBackEnd) {
   EXPECT_EQ(backend.calls, (std::vector<std::string>{"present", "wait", "poll", "present"}));
 }
 
+// A back end whose screen cannot be seen (a terminal too small): it hands out only Ctrl-C.
+class HiddenBackend : public TestConsole {
+ public:
+  bool visible = false;
+  bool Visible() const override { return visible; }
+};
+
+TEST(Screen, CtrlCWhileTheScreenCannotBeSeenIsTheBreakWhereverTheProgramWaits) {
+  for (bool poll : {false, true}) {
+    HiddenBackend backend;
+    backend.Type("\x03");
+    Screen screen(backend);
+    screen.PrintAt(5, 1, "NOTICE");
+    try {
+      Key key;
+      if (poll) {
+        screen.PollKey(key);
+      } else {
+        screen.ReadKey();
+      }
+      FAIL() << "the key was handed to the program, poll " << poll;
+    } catch (const ProgramEnd& end) {
+      EXPECT_TRUE(end.afterBreak);
+    }
+    EXPECT_EQ(screen.RowText(2), Pad("** BREAK **"));
+    EXPECT_EQ(screen.RowText(5), std::string(80, ' '));
+  }
+  // Once the screen can be seen, Ctrl-C is a key like any other, taken by whoever waits.
+  HiddenBackend backend;
+  backend.visible = true;
+  backend.Type("\x03");
+  Screen screen(backend);
+  EXPECT_EQ(screen.ReadKey(), CharKey(keys::CtrlC));
+}
+
 TEST(Screen, BeepsAreCountedAndHandedOverOnce) {
   TestConsole con;
   Screen screen(con);

@@ -52,7 +52,8 @@ int Deeper(int depth) {
 // The program run in the terminal: shows READY and reports every key on the report pipe.
 // "b" beeps, "x" calls exit() with the terminal still open, "t" throws out of everything,
 // "s" overflows the stack,
-// Ctrl-C ends the normal way (the back end is destroyed).
+// Ctrl-C ends the normal way (the back end is destroyed); a break from the screen itself
+// (Ctrl-C while the terminal is too small) is reported as "break" and ends the same way.
 // noexcept: an exception thrown here cannot reach the test framework of the forked copy; it
 // ends the program through std::terminate, as in a real program.
 [[noreturn]] void ProgramOnTerminal(int report) noexcept {
@@ -61,18 +62,23 @@ int Deeper(int depth) {
   Screen screen(*terminal);
   screen.Clear();
   screen.PrintAt(1, 1, "READY");
-  for (;;) {
-    Key key = screen.ReadKey();
-    SendLine(report, std::string("key ") + (key.extended ? "e " : "c ") + std::to_string(key.code));
-    if (key == CharKey('b')) screen.Beep();
-    if (key == CharKey('x')) std::exit(0);
-    if (key == CharKey('t')) ThrowOutOfEverything();
-    if (key == CharKey('s')) Deeper(0);
-    if (key == CharKey(keys::CtrlC)) break;
+  try {
+    for (;;) {
+      Key key = screen.ReadKey();
+      SendLine(report,
+               std::string("key ") + (key.extended ? "e " : "c ") + std::to_string(key.code));
+      if (key == CharKey('b')) screen.Beep();
+      if (key == CharKey('x')) std::exit(0);
+      if (key == CharKey('t')) ThrowOutOfEverything();
+      if (key == CharKey('s')) Deeper(0);
+      if (key == CharKey(keys::CtrlC)) break;
+    }
+    screen.Clear();
+    screen.PrintAt(2, 1, "** BREAK **");
+    screen.Present();
+  } catch (const ProgramEnd& end) {
+    SendLine(report, end.afterBreak ? "break" : "end");
   }
-  screen.Clear();
-  screen.PrintAt(2, 1, "** BREAK **");
-  screen.Present();
   terminal.reset();
   _exit(0);
 }
@@ -245,19 +251,39 @@ class PtyRun {
   std::size_t mark_ = 0;
 };
 
-// The pty's output processing turns every line feed into CR LF.
-bool EndsWithRestore(const std::string& output, int lastRow) {
-  std::string expected;
-  for (char c : RestoreBytes(lastRow, false)) {
-    if (c == '\n') expected += '\r';
-    expected += c;
+// What every way out writes last: CAN, the terminal's own colours (SGR 0), its own cursor
+// shape (DECSCUSR 0), the cursor shown, the cursor at column 1 below the last row drawn, and
+// from there to the end the terminal erased in its own colours. (The pty's output processing
+// turns the line feed into CR LF.)
+std::string ExitBytes(int lastRow) {
+  return "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[" + std::to_string(lastRow) + ";1H\r\r\n\x1b[J";
+}
+
+// The last colour sequence (CSI ... m) in the output; empty when there is none.
+std::string LastColourSequence(const std::string& output) {
+  std::string last;
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string::npos && output[end] == 'm') last = output.substr(at, end + 1 - at);
   }
-  return output.ends_with(expected);
+  return last;
 }
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The terminal once the program has ended or stopped: its modes as they were, and the output
+// ending with the exit bytes, SGR 0 the last colour sequence of all. The pty hands the
+// program's last bytes to the master side a moment after they were written, possibly after
+// the end was reported: they are waited for.
+void ExpectHandedBack(PtyRun& run, int lastRow) {
+  EXPECT_TRUE(SameModes(run.Modes(), run.Original()));
+  EXPECT_TRUE(run.PumpUntil([&] { return run.Output().ends_with(ExitBytes(lastRow)); }))
+      << testing::PrintToString(run.OutputSinceMark());
+  EXPECT_EQ(LastColourSequence(run.Output()), "\x1b[0m");
 }
 
 bool RawModes(const termios& t) {
@@ -294,10 +320,7 @@ TEST(TerminalPtyTest, KeysTypedArriveDecodedAndCtrlCRestoresTheModes) {
   EXPECT_EQ(run.WaitReport("key "), "key c 3");
   EXPECT_EQ(run.WaitReport("exit"), "exit 0");
   run.Ended();
-  EXPECT_TRUE(SameModes(run.Modes(), run.Original()));
-  // The pty hands the program's last bytes to the master side a moment after they were
-  // written, possibly after the end was reported: wait for them.
-  EXPECT_TRUE(run.PumpUntil([&] { return EndsWithRestore(run.Output(), 2); })) << run.Output();
+  ExpectHandedBack(run, 2);
   // The last screen stays (no alternate screen), the prompt goes below its last row.
   EXPECT_NE(run.Output().find("** BREAK **"), std::string::npos);
   EXPECT_EQ(run.Output().find("\x1b[?1049h"), std::string::npos);
@@ -328,9 +351,7 @@ TEST(TerminalPtyTest, EveryWayOutRestoresTheModes) {
     std::string ending = way.ending;
     EXPECT_EQ(run.WaitReport(ending.substr(0, ending.find(' '))), ending);
     run.Ended();
-    EXPECT_TRUE(SameModes(run.Modes(), run.Original()));
-    EXPECT_TRUE(run.PumpUntil([&] { return EndsWithRestore(run.Output(), 1); }))
-        << run.Output();
+    ExpectHandedBack(run, 1);
   }
 }
 
@@ -339,7 +360,7 @@ TEST(TerminalPtyTest, StopHandsTheTerminalBackAndContinueRedraws) {
   ASSERT_TRUE(run.WaitReady()) << run.Output();
   kill(run.Program(), SIGTSTP);
   EXPECT_EQ(run.WaitReport("stopped"), "stopped " + std::to_string(SIGTSTP));
-  EXPECT_TRUE(SameModes(run.Modes(), run.Original()));
+  ExpectHandedBack(run, 1);
 
   run.Mark();
   kill(run.Program(), SIGCONT);
@@ -363,6 +384,27 @@ TEST(TerminalPtyTest, TooSmallTerminalShowsTheNoticeAndKeysWaitForTheResize) {
   ASSERT_TRUE(run.WaitReady()) << run.OutputSinceMark();
   run.Type("w");
   EXPECT_EQ(run.WaitReport("key "), "key c 119");
+}
+
+TEST(TerminalPtyTest, CtrlCWhileTooSmallIsABreakAndTheBreakScreenStays) {
+  PtyRun run;
+  ASSERT_TRUE(run.WaitReady()) << run.Output();
+  run.Mark();
+  run.Resize(20, 70);
+  ASSERT_TRUE(run.WaitOutput(TooSmallMessage)) << run.OutputSinceMark();
+  run.Type("q");
+  run.Type("\x03");
+  // Neither key reaches the program as a key: the q is dropped, the Ctrl-C is the break.
+  EXPECT_EQ(run.WaitReport("break"), "break");
+  EXPECT_EQ(run.WaitReport("exit"), "exit 0");
+  run.Ended();
+  ExpectHandedBack(run, 2);
+  // The break screen is drawn over the notice, cut to the small terminal, and stays.
+  const std::string last = run.OutputSinceMark();
+  const std::size_t clear = last.rfind("\x1b[2J");
+  ASSERT_NE(clear, std::string::npos);
+  EXPECT_EQ(last.substr(clear), "\x1b[2J\x1b[1;1H" + std::string(70, ' ') + "\x1b[2;1H** BREAK **" +
+                                    std::string(59, ' ') + ExitBytes(2));
 }
 
 TEST(TerminalPtyTest, StandardInputNotATerminalEndsWithStatus2) {

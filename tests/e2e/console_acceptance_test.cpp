@@ -1,6 +1,8 @@
 // The console kit as a user meets it: korvat1 in a real terminal (tmux, 80 x 25), driven with
 // the named keys tmux sends, checked on the screen, the cursor, the colours, the raw bytes the
-// program writes (bells and cursor shapes) and the terminal modes it leaves behind.
+// program writes (bells and cursor shapes) and the terminal modes it leaves behind. Under each
+// of six terminal types only what differs between them: the keys their own terminals send
+// otherwise, and the Linux console's sequences.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -35,13 +38,17 @@ struct Attributes {
 
 // The colour role of every cell of a row, from capture-pane -e: N normal (7 on 0), R reverse
 // (0 on 7), B bright (15 on 0, or 7 bold on 0), D the terminal's default colours, ? anything
-// else. Cells after the last one tmux reports are D. `a` comes from the rows above.
+// else. tmux leaves out the blanks at the end of a row; when it still writes the attributes of
+// such written blanks after the last character, they hold to the end of the row. Other cells
+// after the last one tmux reports (never written, or erased in the default colours) are D.
+// `a` comes from the rows above.
 std::string ColourRoles(const std::string& line, Attributes& a) {
   int& fg = a.fg;
   int& bg = a.bg;
   bool& bold = a.bold;
   bool& reverse = a.reverse;
   std::string roles;
+  bool changedAfterLast = false;
   auto role = [&]() {
     int f = reverse ? bg : fg, b = reverse ? fg : bg;
     if (f == -1 && b == -1 && !bold) return 'D';
@@ -94,15 +101,17 @@ std::string ColourRoles(const std::string& line, Attributes& a) {
         }
       }
       i = end + 1;
+      changedAfterLast = true;
       continue;
     }
     // One character; a UTF-8 sequence is one cell.
     unsigned char c = static_cast<unsigned char>(line[i]);
     std::size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
     roles += role();
+    changedAfterLast = false;
     i += len;
   }
-  roles.resize(e2e::TmuxSession::ColCount, 'D');
+  roles.resize(e2e::TmuxSession::ColCount, changedAfterLast ? role() : 'D');
   return roles;
 }
 
@@ -144,6 +153,14 @@ std::string LastCursorShape(const std::string& raw) {
   return "";
 }
 
+// The last colour sequence (ESC [ ... m) in the raw output; empty when there is none.
+std::string LastColourSequence(const std::string& raw) {
+  static const std::regex colour("\x1b\\[[0-9;]*m");
+  std::string last;
+  for (std::sregex_iterator it(raw.begin(), raw.end(), colour), end; it != end; ++it) last = it->str();
+  return last;
+}
+
 class ConsoleAcceptanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -166,15 +183,17 @@ class ConsoleAcceptanceTest : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  // Starts korvat1 under `term`; its whole output, from the first byte, is recorded.
-  e2e::TmuxSession& Start(const std::string& term = "xterm") {
+  // Starts korvat1 under `term`; its whole output, from the first byte, is recorded. With
+  // `after`, the shell runs that command once korvat1 has ended (and the exit status is its).
+  e2e::TmuxSession& Start(const std::string& term = "xterm", const std::string& after = "") {
     raw_ = dir_ + "/pane.out";
     std::string go = dir_ + "/go";
+    const std::string run = after.empty() ? "exec " + e2e::detail::ShellQuote(program_)
+                                          : e2e::detail::ShellQuote(program_) + "; " + after;
     t_ = std::make_unique<e2e::TmuxSession>(
         "/bin/sh", dir_,
         std::vector<std::string>{
-            "-c", "while [ ! -e " + e2e::detail::ShellQuote(go) + " ]; do sleep 0.02; done; exec " +
-                      e2e::detail::ShellQuote(program_)},
+            "-c", "while [ ! -e " + e2e::detail::ShellQuote(go) + " ]; do sleep 0.02; done; " + run},
         std::vector<std::string>{"TERM=" + term});
     t_->Command({"pipe-pane", "-t", "main", "cat >> " + e2e::detail::ShellQuote(raw_)});
     std::ofstream(go).put('\n');
@@ -267,39 +286,9 @@ const KeyBytes TmuxKeys[] = {
     {"KPEnter", "\n"},         {"KP5", "5"},
 };
 
-const char* const Terms[] = {"xterm", "screen", "tmux-256color", "xterm-256color", "rxvt-unicode",
-                             "linux"};
-
-TEST_F(ConsoleAcceptanceTest, TmuxSendsTheSameKeyBytesUnderEveryTerm) {
-  for (const char* term : Terms) {
-    SCOPED_TRACE(term);
-    std::string out = dir_ + "/keys." + term;
-    e2e::TmuxSession t("/bin/sh", dir_,
-                       {"-c", "stty raw -echo; echo ready; exec cat > " + e2e::detail::ShellQuote(out)},
-                       {std::string("TERM=") + term});
-    ASSERT_TRUE(t.WaitForText("ready")) << t.Dump();
-    std::string expected;
-    for (const auto& k : TmuxKeys) {
-      t.Key(k.name);
-      expected += k.bytes;
-      ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
-        return e2e::detail::ReadWholeFile(out).size() >= expected.size();
-      })) << k.name;
-      EXPECT_EQ(e2e::detail::ReadWholeFile(out), expected) << "after " << k.name;
-      expected = e2e::detail::ReadWholeFile(out);
-    }
-    // A UTF-8 letter arrives as its two bytes.
-    t.Type("\xc3\xa4");
-    expected += "\xc3\xa4";
-    ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
-      return e2e::detail::ReadWholeFile(out).size() >= expected.size();
-    }));
-    EXPECT_EQ(e2e::detail::ReadWholeFile(out), expected);
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
-// Every leave key of the journal form, under every TERM: where the cursor goes, what beeps.
+// Every leave key of the journal form, with the keys tmux names: where the cursor goes, what
+// beeps.
 
 struct FormStep {
   const char* key;  // tmux key name
@@ -375,38 +364,197 @@ const FormStep LeaveKeySteps[] = {
     {"C-End", {5, 7}, 0},
 };
 
-TEST_F(ConsoleAcceptanceTest, EveryLeaveKeyOfTheJournalFormUnderEveryTerm) {
-  for (const char* term : Terms) {
-    SCOPED_TRACE(term);
-    auto& t = Start(term);
-    ToJournalForm();
-    if (HasFatalFailure()) return;
-    std::size_t bells = Bells();
-    for (const auto& step : LeaveKeySteps) {
-      SCOPED_TRACE(step.key);
-      t.Key(step.key);
-      bells += static_cast<std::size_t>(step.bells);
-      ASSERT_TRUE(WaitForBells(bells)) << "bells " << Bells() << " want " << bells;
-      ASSERT_TRUE(WaitForCursor(step.cursor))
-          << "cursor " << t.Cursor().first << "," << t.Cursor().second << "\n" << t.Dump();
-    }
-    EXPECT_EQ(t.Row(5), "DATE:" + std::string(75, ' ')) << t.Dump();
-    EXPECT_EQ(t.Row(8).substr(0, 33), "ACCOUNT:        DEBIT OR CREDIT: ") << t.Dump();
-    EXPECT_EQ(t.Row(9), std::string(80, ' ')) << t.Dump();
-    EXPECT_EQ(t.Row(4), "ERROR - INVALID DATE" + std::string(60, ' ')) << t.Dump();
-    // Esc leaves the form for the journal menu; Ctrl-C there ends the program.
-    t.Key("Escape");
-    ASSERT_TRUE(t.WaitForRow(2, "  INSERT (I)    MODIFY (M): ")) << t.Dump();
-    ASSERT_TRUE(WaitForCursor({2, 29})) << t.Dump();
-    t.Key("C-c");
-    ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
-    ASSERT_TRUE(WaitForRawText("** BREAK **"));
-    EXPECT_EQ(Bells(), bells) << "no bell beyond the refused keys";
-    EXPECT_EQ(t.Row(2).substr(0, 12), "** BREAK ** ") << t.Dump();
-    EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
-    t_.reset();
+TEST_F(ConsoleAcceptanceTest, EveryLeaveKeyOfTheJournalForm) {
+  auto& t = Start();
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  std::size_t bells = Bells();
+  for (const auto& step : LeaveKeySteps) {
+    SCOPED_TRACE(step.key);
+    t.Key(step.key);
+    bells += static_cast<std::size_t>(step.bells);
+    ASSERT_TRUE(WaitForBells(bells)) << "bells " << Bells() << " want " << bells;
+    ASSERT_TRUE(WaitForCursor(step.cursor))
+        << "cursor " << t.Cursor().first << "," << t.Cursor().second << "\n" << t.Dump();
+  }
+  EXPECT_EQ(t.Row(5), "DATE:" + std::string(75, ' ')) << t.Dump();
+  EXPECT_EQ(t.Row(8).substr(0, 33), "ACCOUNT:        DEBIT OR CREDIT: ") << t.Dump();
+  EXPECT_EQ(t.Row(9), std::string(80, ' ')) << t.Dump();
+  EXPECT_EQ(t.Row(4), "ERROR - INVALID DATE" + std::string(60, ' ')) << t.Dump();
+  // Esc leaves the form for the journal menu; Ctrl-C there ends the program.
+  t.Key("Escape");
+  ASSERT_TRUE(t.WaitForRow(2, "  INSERT (I)    MODIFY (M): ")) << t.Dump();
+  ASSERT_TRUE(WaitForCursor({2, 29})) << t.Dump();
+  t.Key("C-c");
+  ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+  ASSERT_TRUE(WaitForRawText("** BREAK **"));
+  EXPECT_EQ(Bells(), bells) << "no bell beyond the refused keys";
+  EXPECT_EQ(t.Row(2).substr(0, 12), "** BREAK ** ") << t.Dump();
+  EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What differs between terminal types: the bytes their own terminals send for some keys, and
+// what the program writes for the Linux console. Every other key and screen is the same under
+// every type, and is walked above under xterm only.
+
+// A key as the terminal of a type sends it, typed into the pane byte for byte (tmux's named
+// keys are tmux's own bytes whatever the type).
+struct OwnKey {
+  const char* name;
+  const char* bytes;
+  Pos cursor;  // where the cursor is afterwards, from the date field of the journal form
+  int bells;
+};
+
+// From the date field: keys the editor does not take beep; End leaves for line 1; the
+// previous-field keys go back to the date; Ctrl-Right (where the terminal has it) leaves for
+// line 1 again. The last key finishes the blank entry, back on the date.
+const std::vector<OwnKey> XtermKeys = {
+    {"Home", "\x1b[H", {5, 7}, 1},     {"F1", "\x1bOP", {5, 7}, 1},
+    {"F2", "\x1bOQ", {5, 7}, 1},       {"End", "\x1b[F", {6, 10}, 0},
+    {"F5", "\x1b[15~", {5, 7}, 0},     {"Ctrl-Right", "\x1b[1;5C", {6, 10}, 0},
+    {"Ctrl-Left", "\x1b[1;5D", {5, 7}, 0}, {"Ctrl-End", "\x1b[1;5F", {5, 7}, 0},
+};
+// GNU screen and tmux: Home and End as VT220 editing keys.
+const std::vector<OwnKey> ScreenKeys = {
+    {"Home", "\x1b[1~", {5, 7}, 1},    {"F1", "\x1bOP", {5, 7}, 1},
+    {"F2", "\x1bOQ", {5, 7}, 1},       {"End", "\x1b[4~", {6, 10}, 0},
+    {"F5", "\x1b[15~", {5, 7}, 0},     {"Ctrl-Right", "\x1b[1;5C", {6, 10}, 0},
+    {"Ctrl-Left", "\x1b[1;5D", {5, 7}, 0}, {"Ctrl-End", "\x1b[1;5F", {5, 7}, 0},
+};
+const std::vector<OwnKey> RxvtKeys = {
+    {"Home", "\x1b[7~", {5, 7}, 1},    {"F1", "\x1b[11~", {5, 7}, 1},
+    {"F2", "\x1b[12~", {5, 7}, 1},     {"End", "\x1b[8~", {6, 10}, 0},
+    {"F5", "\x1b[15~", {5, 7}, 0},     {"Ctrl-Right", "\x1bOc", {6, 10}, 0},
+    {"Ctrl-Left", "\x1bOd", {5, 7}, 0}, {"Ctrl-End", "\x1b[8^", {5, 7}, 0},
+};
+// The Linux console: F1 to F5 of its own, no Ctrl-arrows or Ctrl-End (F10 finishes).
+const std::vector<OwnKey> LinuxKeys = {
+    {"Home", "\x1b[1~", {5, 7}, 1},   {"F1", "\x1b[[A", {5, 7}, 1},
+    {"F2", "\x1b[[B", {5, 7}, 1},     {"End", "\x1b[4~", {6, 10}, 0},
+    {"F5", "\x1b[[E", {5, 7}, 0},     {"F10", "\x1b[21~", {5, 7}, 0},
+};
+
+struct TerminalType {
+  const char* term;
+  const std::vector<OwnKey>* keys;
+  bool linuxConsole;  // the program writes the Linux console's own sequences
+};
+
+// Test names: the TERM value with "_" for "-"; printed as the TERM value.
+std::string TypeName(const testing::TestParamInfo<TerminalType>& info) {
+  std::string name = info.param.term;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+void PrintTo(const TerminalType& type, std::ostream* out) { *out << "TERM=" << type.term; }
+
+class TerminalTypeTest : public ConsoleAcceptanceTest,
+                         public testing::WithParamInterface<TerminalType> {};
+
+// Under every type tmux sends the same bytes for a named key: one walk of the form with named
+// keys, under xterm, stands for all of them.
+TEST_P(TerminalTypeTest, TmuxSendsTheSameBytesForEveryNamedKey) {
+  const std::string term = GetParam().term;
+  std::string out = dir_ + "/keys." + term;
+  e2e::TmuxSession t("/bin/sh", dir_,
+                     {"-c", "stty raw -echo; echo ready; exec cat > " + e2e::detail::ShellQuote(out)},
+                     {"TERM=" + term});
+  ASSERT_TRUE(t.WaitForText("ready")) << t.Dump();
+  std::string expected;
+  for (const auto& k : TmuxKeys) {
+    t.Key(k.name);
+    expected += k.bytes;
+    ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
+      return e2e::detail::ReadWholeFile(out).size() >= expected.size();
+    })) << k.name;
+    EXPECT_EQ(e2e::detail::ReadWholeFile(out), expected) << "after " << k.name;
+    expected = e2e::detail::ReadWholeFile(out);
+  }
+  // A UTF-8 letter arrives as its two bytes.
+  t.Type("\xc3\xa4");
+  expected += "\xc3\xa4";
+  ASSERT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
+    return e2e::detail::ReadWholeFile(out).size() >= expected.size();
+  }));
+  EXPECT_EQ(e2e::detail::ReadWholeFile(out), expected);
+}
+
+TEST_P(TerminalTypeTest, KeysAsItsOwnTerminalSendsThem) {
+  auto& t = Start(GetParam().term);
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  std::size_t bells = Bells();
+  for (const OwnKey& key : *GetParam().keys) {
+    SCOPED_TRACE(key.name);
+    t.Type(key.bytes);
+    bells += static_cast<std::size_t>(key.bells);
+    ASSERT_TRUE(WaitForBells(bells)) << "bells " << Bells() << " want " << bells;
+    ASSERT_TRUE(WaitForCursor(key.cursor))
+        << "cursor " << t.Cursor().first << "," << t.Cursor().second << "\n" << t.Dump();
+  }
+  // Each sequence was one key: nothing of it was typed into a field.
+  EXPECT_EQ(t.Row(5), "DATE:" + std::string(75, ' ')) << t.Dump();
+  EXPECT_EQ(t.Row(6).substr(0, 13), "ACCOUNT:     ") << t.Dump();
+  EXPECT_EQ(t.Row(4), "ERROR - INVALID DATE" + std::string(60, ' ')) << t.Dump();
+  EXPECT_EQ(Bells(), bells);
+}
+
+TEST_P(TerminalTypeTest, OutputSequencesOfItsType) {
+  const bool linuxConsole = GetParam().linuxConsole;
+  auto& t = Start(GetParam().term);
+  ToJournalForm();
+  if (HasFatalFailure()) return;
+  const std::string insert = linuxConsole ? "\x1b[?8c" : "\x1b[2 q";
+  const std::string overtype = linuxConsole ? "\x1b[?2c" : "\x1b[4 q";
+  auto wrote = [&](const std::string& bytes) {
+    return t.WaitUntil([&](const std::vector<std::string>&) { return Raw().ends_with(bytes); });
+  };
+  // Insert mode and back: the cursor shapes.
+  t.Key("IC");
+  ASSERT_TRUE(wrote(insert)) << testing::PrintToString(Raw());
+  t.Key("IC");
+  ASSERT_TRUE(wrote(overtype)) << testing::PrintToString(Raw());
+  // A message in the bright colours.
+  t.Key("F10");
+  ASSERT_TRUE(t.WaitForRow(4, "ERROR - INVALID DATE")) << t.Dump();
+  const std::string bright = linuxConsole ? "\x1b[0;1;37;40m" : "\x1b[0;97;40m";
+  EXPECT_NE(Raw().find(bright + "ERROR - INVALID DATE"), std::string::npos)
+      << testing::PrintToString(Raw());
+  EXPECT_EQ(Roles(4).substr(0, 20), std::string(20, 'B'));
+  t.Key("C-c");
+  ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+  ASSERT_TRUE(WaitForRawText("** BREAK **"));
+  // The bell is the package's tone on the Linux console, set at the start and reset at the
+  // end; the cursor shape is the terminal's own again.
+  const std::string bellSetup = "\x1b[10;800]\x1b[11;55]";
+  const std::string handBack =
+      linuxConsole ? "\x1b[?0c\x1b[10]\x1b[11]\x1b[?25h" : "\x1b[0 q\x1b[?25h";
+  EXPECT_TRUE(t.WaitUntil([&](const std::vector<std::string>&) {
+    return Raw().find(handBack) != std::string::npos;
+  })) << testing::PrintToString(Raw());
+  const std::string raw = Raw();
+  EXPECT_EQ(raw.starts_with(bellSetup), linuxConsole)
+      << testing::PrintToString(raw.substr(0, 40));
+  // Neither kind's sequences reach the other.
+  const std::vector<std::string> linuxOnly = {"\x1b[?8c", "\x1b[?2c",   "\x1b[?0c",
+                                              bellSetup,   "\x1b[10]",   "\x1b[11]",
+                                              "\x1b[0;1;37;40m"};
+  const std::vector<std::string> othersOnly = {"\x1b[2 q", "\x1b[4 q", "\x1b[0 q", "\x1b[0;97;40m"};
+  for (const std::string& other : linuxConsole ? othersOnly : linuxOnly) {
+    EXPECT_EQ(raw.find(other), std::string::npos) << testing::PrintToString(other);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, TerminalTypeTest,
+                         testing::Values(TerminalType{"xterm", &XtermKeys, false},
+                                         TerminalType{"xterm-256color", &XtermKeys, false},
+                                         TerminalType{"screen", &ScreenKeys, false},
+                                         TerminalType{"tmux-256color", &ScreenKeys, false},
+                                         TerminalType{"rxvt-unicode", &RxvtKeys, false},
+                                         TerminalType{"linux", &LinuxKeys, true}),
+                         TypeName);
 
 // ---------------------------------------------------------------------------------------------
 // Editing inside a field: overtype, insert with its cursor shape, Backspace, Del, refused keys.
@@ -657,6 +805,58 @@ TEST_F(ConsoleAcceptanceTest, CtrlCEndsWithBreakAndRestoresTheTerminal) {
     EXPECT_TRUE(TtyIsSane(TtyModes(tty_))) << TtyModes(tty_);
     std::string shape = LastCursorShape(Raw());
     EXPECT_TRUE(shape.empty() || shape == "\x1b[0 q") << "left with cursor shape " << shape.substr(1);
+    t_.reset();
+  }
+}
+
+TEST_F(ConsoleAcceptanceTest, TheShellsLineAfterEveryEndHasTheTerminalsOwnColours) {
+  struct Case {
+    const char* name;
+    bool toForm;     // end on the journal form rather than on the main menu
+    const char* key; // the key that ends the program, or nullptr for SIGTERM
+    int shellRow;    // the row below the last screen, where the shell goes on
+    int promptRow;   // where its prompt is
+  };
+  const Case cases[] = {
+      {"Ctrl-C", false, "C-c", 3, 3},                   // below "** BREAK **"
+      {"Esc on the main menu", false, "Escape", 1, 1},  // a cleared screen
+      // Below the first comment row the shell first says "Terminated".
+      {"SIGTERM on the form", true, nullptr, 22, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The shell goes on in the same terminal after the program and prints its prompt.
+    auto& t = Start("xterm", "printf 'PROMPT$ '");
+    if (c.toForm) {
+      ToJournalForm();
+    } else {
+      ToMainMenu();
+    }
+    if (HasFatalFailure()) return;
+    if (c.key) {
+      t.Key(c.key);
+    } else {
+      // korvat1 is the one child of the shell that waits to print the prompt.
+      std::istringstream children(e2e::detail::ReadWholeFile(
+          "/proc/" + std::to_string(t.ProgramPid()) + "/task/" + std::to_string(t.ProgramPid()) +
+          "/children"));
+      pid_t program = 0;
+      children >> program;
+      ASSERT_GT(program, 0);
+      ASSERT_EQ(kill(program, SIGTERM), 0);
+    }
+    ASSERT_TRUE(t.WaitForRow(c.promptRow, "PROMPT$ ")) << t.Dump();
+    // No explicit white on black is left behind the prompt (a black strip on a light
+    // terminal): the last colour sequence the program sent is SGR 0, its cursor is the
+    // terminal's own again.
+    for (int r = c.shellRow; r <= c.promptRow; ++r) {
+      EXPECT_EQ(Roles(r), std::string(80, 'D'))
+          << r << testing::PrintToString(t.CaptureWithAttributes()[r - 1]);
+    }
+    EXPECT_EQ(LastColourSequence(Raw()), "\x1b[0m");
+    EXPECT_TRUE(CursorVisible());
+    const std::string shape = LastCursorShape(Raw());
+    EXPECT_TRUE(shape.empty() || shape == "\x1b[0 q") << shape.substr(1);
     t_.reset();
   }
 }

@@ -115,6 +115,49 @@ TEST_F(TerminalInTmuxTest, BreakLeavesItsScreenWithTheCursorBelowIt) {
   EXPECT_EQ(t.Cursor(), (std::pair<int, int>{3, 1}));
 }
 
+bool BooksFilesExist(const std::string& dir) {
+  return std::filesystem::exists(dir + "/ACCOUNTS.DAT") ||
+         std::filesystem::exists(dir + "/JOURNAL.DAT");
+}
+
+// The window made smaller than 80 x 25 while the notice screen waits for its key.
+void ShrinkOnTheNotice(e2e::TmuxSession& t, int cols, int rows) {
+  ASSERT_TRUE(t.WaitForText("Press any key")) << t.Dump();
+  t.Resize(cols, rows);
+  ASSERT_TRUE(t.WaitForRow(1, "Please make the terminal")) << t.Dump();
+}
+
+TEST_F(TerminalInTmuxTest, SmallWindowTakesNoKeyUntilTheSizeIsRight) {
+  e2e::TmuxSession t(program_, dir_);
+  ShrinkOnTheNotice(t, 70, 25);
+  if (HasFatalFailure()) return;
+  // Any key would do on the notice screen, but it cannot be seen: these do nothing.
+  t.Type("x");
+  t.Keys({"Enter", "Escape", "F1", "Space"});
+  EXPECT_FALSE(t.WaitForText("TO CREATE", 300)) << t.Dump();
+  EXPECT_FALSE(BooksFilesExist(dir_));
+  t.Resize(80, 25);
+  ASSERT_TRUE(t.WaitForRow(23, "  Press any key to continue...")) << t.Dump();
+  EXPECT_FALSE(BooksFilesExist(dir_)) << "the notice is still waiting for its key";
+  t.Type("x");
+  ASSERT_TRUE(t.WaitForText("TO CREATE")) << t.Dump();
+  EXPECT_TRUE(BooksFilesExist(dir_));
+}
+
+TEST_F(TerminalInTmuxTest, CtrlCInASmallWindowIsTheBreak) {
+  e2e::TmuxSession t(program_, dir_);
+  ShrinkOnTheNotice(t, 60, 20);
+  if (HasFatalFailure()) return;
+  t.Key("C-c");
+  ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
+  // The break as anywhere else: its text on a cleared screen, the cursor below it, no file.
+  EXPECT_EQ(t.Row(1), std::string(80, ' ')) << t.Dump();
+  EXPECT_EQ(t.Row(2), "** BREAK **" + std::string(69, ' ')) << t.Dump();
+  for (int r = 3; r <= 20; ++r) EXPECT_EQ(t.Row(r), std::string(80, ' ')) << r << t.Dump();
+  EXPECT_EQ(t.Cursor(), (std::pair<int, int>{3, 1}));
+  EXPECT_FALSE(BooksFilesExist(dir_));
+}
+
 TEST_F(TerminalInTmuxTest, SmallWindowShowsTheNoticeUntilItIsLargeEnough) {
   e2e::TmuxSession t(program_, dir_);
   ASSERT_TRUE(t.WaitForText("Press any key")) << t.Dump();

@@ -1,16 +1,24 @@
 // The menu bars: every segment and its colours, cell by cell.
-#include "console/choice.h"
+#include "books/menu_bars.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "books/screen_rows.h"
 #include "console/kit.h"
 #include "console/test_console.h"
 
-namespace console {
+namespace books {
 namespace {
+
+using console::ColorPair;
+using console::MessageRow;
+using console::Screen;
+using console::ScreenCols;
+using console::ScreenRows;
+using console::TestConsole;
 
 struct Segment {
   char color;  // 'N' normal, 'R' reverse
@@ -100,21 +108,5 @@ TEST(MenuBars, SegmentsAndColoursCellByCell) {
   }
 }
 
-TEST(PrintSegments, AlternatesFromNormalAndEndsTheLine) {
-  TestConsole con;
-  Screen screen(con);
-  screen.SetColor(ColorPair::Bright);
-  screen.Locate(7, 5);
-  PrintSegments(screen, {"ab", "CD", "", "E", "fg"});
-  EXPECT_EQ(screen.RowText(7).substr(0, 12), "    abCDEfg ");
-  const ColorPair expected[] = {ColorPair::Normal, ColorPair::Normal, ColorPair::Reverse,
-                                ColorPair::Reverse, ColorPair::Reverse, ColorPair::Normal,
-                                ColorPair::Normal};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(screen.At(7, 5 + i).color, expected[i]) << i;
-  EXPECT_EQ(screen.Row(), 8);
-  EXPECT_EQ(screen.Col(), 1);
-  EXPECT_EQ(screen.Color(), ColorPair::Normal);
-}
-
 }  // namespace
-}  // namespace console
+}  // namespace books
