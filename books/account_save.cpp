@@ -50,14 +50,14 @@ int SaveNewAccount(shared::AccountsFile& accounts, const AccountFormState& form)
   }
   const int referenceLink = IsBlankText(form.formReferenceCode) ? 0 : form.referenceRecord;
 
-  const int added = accounts.AddAccount(form.formCode, form.formType, form.formDescription, mark,
-                                        groupLink, referenceLink);
-  if (mark == '#') AddToMemberCount(accounts, form.groupRecord, +1);
-  if (referenceLink != 0) SetReferenceLink(accounts, form.referenceRecord, added);
-  return added;
+  return accounts.AddAccountWithLinks(form.formCode, form.formType, form.formDescription, mark,
+                                      groupLink, referenceLink);
 }
 
+// The whole save is one change: the account, its move in the chain, the member counts and the
+// contra pairing reach the file together or not at all.
 void SaveModifiedAccount(shared::AccountsFile& accounts, const AccountFormState& form) {
+  shared::Change change(accounts.File());
   char mark = ' ';
   int groupLink = 0;
   if (form.loadedGroupMark == '*') {
@@ -98,11 +98,7 @@ void SaveModifiedAccount(shared::AccountsFile& accounts, const AccountFormState&
     const int s1 = place.foundRecord;
     const bool staysInPlace = (p1 == p0 && s1 == r) || (p1 == r && s1 == s0);
     if (!staysInPlace) {
-      // The move unlinks the account first, then writes it with its new follower, and links
-      // it at its new place last. Between any two of these writes the chain still runs from
-      // its head to its end without a loop; at worst this one account is missing from it.
-      // Linking it at the new place before unlinking it from the old one would close a loop
-      // through the old place, and rewriting its follower first would cut the chain short.
+      // Unlinked from its old place, given its new follower, linked at its new place.
       LinkAfter(accounts, p0, s0);
       shared::AccountRecord moved = withNewValues(accounts.ReadAccount(r));
       moved.nextByCode = static_cast<std::int16_t>(s1);
@@ -125,6 +121,7 @@ void SaveModifiedAccount(shared::AccountsFile& accounts, const AccountFormState&
     if (!IsBlankText(form.loadedReferenceCode) && IsAccountLink(accounts, form.loadedReferenceLink))
       SetReferenceLink(accounts, form.loadedReferenceLink, 0);
   }
+  change.Commit();
 }
 
 }  // namespace books

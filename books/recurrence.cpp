@@ -90,16 +90,28 @@ JournalStep StoreSeries(Korvat1State& state, bool monthly, shared::DateValue fro
     work.pendingMessage = "ERROR - JOURNAL FILE IS FULL - SERIES NOT STORED";
     return JournalStep::Menu;
   }
+  // The whole series is one change: every copy is in the journal, or none is.
+  const int currentBefore = work.currentEntry, lastStoredBefore = work.lastStoredEntry;
+  const auto refuse = [&](const char* message) {
+    work.currentEntry = currentBefore;
+    work.lastStoredEntry = lastStoredBefore;
+    work.pendingMessage = message;
+    return JournalStep::Menu;
+  };
   try {
+    shared::Change change(state.journal.File());
     StoreCopy(state, dates->front(), shared::SearchMode::FF);
     for (std::size_t i = 1; i < dates->size(); ++i)
       StoreCopy(state, (*dates)[i], shared::SearchMode::MF);
+    change.Commit();
   } catch (const shared::JournalFull&) {
-    work.pendingMessage = "ERROR - JOURNAL FILE IS FULL - SERIES NOT STORED";
-    return JournalStep::Menu;
+    return refuse("ERROR - JOURNAL FILE IS FULL - SERIES NOT STORED");
   } catch (const shared::EntryRefused&) {
-    work.pendingMessage = "ERROR - ENTRY NOT STORED";
-    return JournalStep::Menu;
+    return refuse("ERROR - ENTRY NOT STORED");
+  } catch (...) {
+    work.currentEntry = currentBefore;
+    work.lastStoredEntry = lastStoredBefore;
+    throw;
   }
   return AfterStoring(state);
 }

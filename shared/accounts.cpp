@@ -325,4 +325,24 @@ int AccountsFile::AddAccount(const std::string& code, const std::string& type,
   return n;
 }
 
+int AccountsFile::AddAccountWithLinks(const std::string& code, const std::string& type,
+                                      const std::string& description, char groupMark,
+                                      int groupRecord, int referenceRecord) {
+  Change change(file_);
+  const int added = AddAccount(code, type, description, groupMark,
+                               groupMark == '#' ? groupRecord : 0, referenceRecord);
+  if (groupMark == '#') {
+    AccountRecord group = ReadAccount(groupRecord);
+    group.groupLink = static_cast<std::int16_t>(group.groupLink + 1);
+    WriteAccount(groupRecord, group);
+  }
+  if (referenceRecord != 0) {
+    AccountRecord reference = ReadAccount(referenceRecord);
+    reference.referenceLink = static_cast<std::int16_t>(added);
+    WriteAccount(referenceRecord, reference);
+  }
+  change.Commit();
+  return added;
+}
+
 }  // namespace shared

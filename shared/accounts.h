@@ -113,6 +113,14 @@ class AccountsFile {
                  const std::string& description, char groupMark, int groupLink,
                  int referenceLink);
 
+  // The add of a checked account as one change: AddAccount with the group mark (' ' plain, '*'
+  // a group account without members, '#' a member of groupRecord) and the reference account
+  // (0 for none); then a member's group counts one member more, and the reference account's
+  // referenceLink names the new account, so that the contra pair points both ways.
+  int AddAccountWithLinks(const std::string& code, const std::string& type,
+                          const std::string& description, char groupMark, int groupRecord,
+                          int referenceRecord);
+
  private:
   FindResult WalkForAccount(const std::string& code) const;
   // The index, rebuilt first when the file has changed since it was built.
