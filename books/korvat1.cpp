@@ -7,6 +7,8 @@
 #include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/kit.h"
+#include "shared/disk.h"
+#include "shared/invariants.h"
 #include "shared/package.h"
 
 namespace books {
@@ -14,6 +16,12 @@ namespace books {
 namespace {
 
 using console::Screen;
+
+// Books that fail the opening check.
+class DamagedBooks : public shared::FileError {
+ public:
+  using FileError::FileError;
+};
 
 // Asks whether to create the missing journal and which deletion policy it gets. Esc or E ends
 // the program (the empty journal file stays, so the next start asks again).
@@ -41,9 +49,12 @@ int JournalCreationDialog(Screen& screen) {
   return deletionPolicy;
 }
 
-// The main menu; returns after the chosen half has been left with Esc.
-void MainMenu(Screen& screen, Korvat1State& state) {
+// The main menu; returns after the chosen half has been left with Esc. `notes` go to the message
+// row under it, in the bright colours, without a beep.
+void MainMenu(Screen& screen, Korvat1State& state, const std::vector<std::string>& notes) {
   screen.Clear();
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    console::PrintBrightAt(screen, console::MessageRow + static_cast<int>(i), 1, notes[i]);
   screen.Locate(TitleRow, 1);
   const console::ChoiceResult menu = console::ShowChoicePrompt(screen, MainMenuPrompt(), "JUju");
   if (menu.Escaped()) console::EndProgram(screen, false);
@@ -65,6 +76,15 @@ void RestartToMainMenu(Screen& screen, Korvat1State& state) {
   state.journalWork = {};
   ResetAccountsState(state.accountsWork);
 
+  // The books as they are on disk are checked before a file is created or initialised: a
+  // journal whose header points past its end, a chart cut short, a new chart beside a journal of
+  // entries (its lines would name the wrong accounts) are refused, and nothing is changed.
+  const shared::BooksCheck check =
+      shared::CheckBooks(shared::disk::ReadFile(shared::AccountsFileName).value_or(shared::Bytes{}),
+                         shared::disk::ReadFile(shared::JournalFileName).value_or(shared::Bytes{}),
+                         shared::CheckDepth::Opening);
+  if (!check.problems.empty()) throw DamagedBooks(check.problems.front());
+
   state.accounts.Open();
   state.accounts.InitialiseIfNew();
 
@@ -73,34 +93,29 @@ void RestartToMainMenu(Screen& screen, Korvat1State& state) {
   state.journalWork.currentEntry = header.lastEntry != 0 ? header.lastEntry : 2;
   if (header.lastEntry != 0) state.deletionPolicy = header.deletionPolicy;
   if (header.lastRecord == 0) {
-    // A journal just created holds at most its header and the empty-journal marker. More than
-    // that is a journal whose header was damaged: creating one over it would lose its entries.
-    const int records = state.journal.File().RecordCount();
-    if (records > 2) {
-      shared::ThrowFileError(state.journal.Name(),
-                             "damaged file: the header counts no records, but the file holds " +
-                                 std::to_string(records) + " records; it is left as it is");
-    }
     state.deletionPolicy = JournalCreationDialog(screen);
     state.journal.InitialiseEmpty(state.deletionPolicy);
   }
 }
 
-int RunKorvat1(Screen& screen) {
+int RunKorvat1(Screen& screen, const std::vector<std::string>& undone) {
   Korvat1State state;
   try {
     console::NoticeScreen(screen, shared::NoticeTitle(), shared::NoticeLines);
-    for (;;) {
+    for (std::vector<std::string> notes = undone;; notes.clear()) {
       RestartToMainMenu(screen, state);
-      MainMenu(screen, state);
+      MainMenu(screen, state, notes);
     }
   } catch (const console::ProgramEnd&) {
     screen.Present();
     return 0;
   } catch (const shared::FileError& error) {
+    // The books stay as the last completed change left them: a change that failed was undone.
     screen.SetColor(console::ColorPair::Normal);
     screen.Clear();
     screen.PrintAt(1, 1, error.what());
+    if (dynamic_cast<const DamagedBooks*>(&error) != nullptr)
+      screen.PrintAt(2, 1, "The books were left as they are; korvat-check lists every problem.");
     screen.Present();
     return 1;
   }

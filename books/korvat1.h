@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "books/accounts_state.h"
 #include "books/journal_state.h"
@@ -27,12 +28,15 @@ struct Korvat1State {
 bool IsBlankText(const std::string& text);
 
 // The whole program on a screen: notice, restart point, main menu, the two halves.
-// Returns the exit status. Files are in the current directory.
-int RunKorvat1(console::Screen& screen);
+// Returns the exit status. Files are in the current directory. `undone` are the lines that say
+// which interrupted changes were undone before the program started; the first main menu shows
+// them on the message row.
+int RunKorvat1(console::Screen& screen, const std::vector<std::string>& undone = {});
 
-// The restart point: closes both data files, forgets all state, reopens the files (a new
-// accounts file gets "RETE", a new journal file runs the creation dialog). The caller then
-// shows the main menu.
+// The restart point: closes both data files, forgets all state, checks the files as they are on
+// disk and reopens them (a new accounts file gets "RETE", a new journal file runs the creation
+// dialog). Damaged books throw shared::FileError before any file is created or changed. The
+// caller then shows the main menu.
 void RestartToMainMenu(console::Screen& screen, Korvat1State& state);
 
 // The journal half: the journal menu and everything below it. Returns when the user leaves

@@ -400,6 +400,12 @@ class TerminalBackend : public Backend {
 
 }  // namespace
 
+int RequireTerminalInput() {
+  if (isatty(InFd)) return -1;
+  std::fprintf(stderr, "%s: standard input is not a terminal\n", program_invocation_short_name);
+  return 2;
+}
+
 std::unique_ptr<Backend> OpenTerminal() {
   if (!isatty(InFd) || tcgetattr(InFd, &originalModes) != 0) {
     std::fprintf(stderr, "%s: standard input is not a terminal\n",

@@ -13,6 +13,10 @@ namespace console {
 // that ends the program.
 std::unique_ptr<Backend> OpenTerminal();
 
+// -1 when standard input is a terminal; otherwise the message OpenTerminal gives, on standard
+// error, and the exit status 2. Lets a program refuse before it touches anything.
+int RequireTerminalInput();
+
 // Restores the terminal now (idempotent); moves the cursor below the last drawn row.
 void RestoreTerminal();
 

@@ -112,9 +112,12 @@ TEST(AccountAdd, FullFileRefusesTheNewAccount) {
   {
     shared::AccountsFile accounts;
     accounts.Open();
+    shared::Change change(accounts.File());
     shared::AccountsHeader header = accounts.ReadHeader();
     header.lastRecord = shared::MaxRecordNumber;
     accounts.WriteHeader(header);
+    accounts.File().Write(shared::MaxRecordNumber, shared::Bytes(shared::AccountRecordLength, 0));
+    change.Commit();
   }
   const std::string before = FileBytes("ACCOUNTS.DAT");
   TestConsole con;

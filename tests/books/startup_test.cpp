@@ -188,7 +188,10 @@ TEST(Startup, RestartResetsStateAndRereadsTheJournalHeader) {
     header.lastEntry = 5;
     header.firstEntry = 2;
     header.deletionPolicy = 2;
+    shared::Change change(journal.File());
     journal.WriteHeader(header);
+    journal.File().Write(9, shared::Bytes(shared::JournalRecordLength, 0));
+    change.Commit();
   }
   TestConsole con;
   Screen screen(con);
@@ -260,8 +263,9 @@ TEST(Startup, DamagedHeaderIsRefusedAndTheFileKept) {
     con.Type(" ");
     Screen screen(con);
     EXPECT_EQ(account_tests::RunToEnd(con, screen), 1);
-    EXPECT_NE(screen.RowText(1).find(std::string(file) + ": damaged file"), std::string::npos)
+    EXPECT_EQ(screen.RowText(1).rfind(std::string(file) + " record 1: lastRecord is 0", 0), 0u)
         << screen.RowText(1);
+    EXPECT_EQ(screen.RowText(2).rfind("The books were left as they are", 0), 0u);
     EXPECT_EQ(FileBytes(file), damaged);
   }
 }
