@@ -22,10 +22,10 @@ inline constexpr std::string_view NoticeLines[] = {
     "the general ledger for a period, closes the period and writes the",
     "starting values of the next one.",
     "",
-    "Both programs keep their files in the current directory:",
+    "Both programs keep their files in the books' directory (the one named",
+    "when the program is started, else the current directory):",
     "ACCOUNTS.DAT and JOURNAL.DAT hold the books; the reports and listings",
     "are added to the .PRT files there.",
-    "",
     "Every choice is a letter confirmed with Enter.",
     "Esc goes back one screen; Ctrl-C ends the program at once.",
 };
