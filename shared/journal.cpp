@@ -6,6 +6,7 @@
 
 #include "shared/accounts.h"
 #include "shared/dates.h"
+#include "shared/invariants.h"
 #include "shared/mbf.h"
 #include "shared/numbers.h"
 
@@ -201,8 +202,7 @@ StoredEntry JournalFile::ReadEntry(int headerRecord) const {
   entry.headerRecord = headerRecord;
   entry.header = ReadEntryHeader(headerRecord);
   const int d = entry.header.debitCount, c = entry.header.creditCount, m = entry.header.commentCount;
-  if (d < 0 || c < 0 || m < 0 || m > CommentLineCount ||
-      static_cast<long>(headerRecord) + d + c + 2L * m > MaxRecordNumber)
+  if (!IsPossibleEntry(entry.header, headerRecord, std::max<int>(ReadHeader().lastRecord, 1)))
     ThrowFileError(Name(), "damaged file: the entry at record " + std::to_string(headerRecord) +
                                " has impossible line or comment counts");
   int record = headerRecord + 1;

@@ -129,6 +129,7 @@ class JournalFile {
   EntryLineRecord ReadLine(int record) const;
   // The 30 characters of one comment: its head record at `headRecord`, its tail after it.
   std::string ReadComment(int headRecord) const;
+  // Refuses (FileError) an entry whose counts are impossible (IsPossibleEntry).
   StoredEntry ReadEntry(int headerRecord) const;
 
   // Header 1, 2, 2, 0, 0, 0, 0, 0, policy and an all-zero record 2.
