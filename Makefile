@@ -1,8 +1,13 @@
-# Thin wrapper over CMake: `make run` builds and starts korvat1 here, `make test` builds and runs every test.
+# Thin wrapper over CMake: `make run` builds and starts korvat1 on your books, `make test` builds
+# and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The books' directory of `make run` and `make run2`: BOOKS=DIR for any other (it must exist);
+# by default the package's directory under the user's data directory, created when missing.
+DEFAULT_BOOKS := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/korvatel
+BOOKS ?= $(DEFAULT_BOOKS)
 
-.PHONY: all build run run2 test clean
+.PHONY: all build books run run2 test clean
 
 all: build
 
@@ -10,11 +15,16 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/books/korvat1
+books:
+	@if [ "$(BOOKS)" = "$(DEFAULT_BOOKS)" ]; then mkdir -p "$(BOOKS)"; fi
 
-run2: build
-	./$(BUILD)/reports/korvat2
+run: build books
+	@echo "korvat1 on the books in $(BOOKS)"
+	@./$(BUILD)/books/korvat1 "$(BOOKS)"
+
+run2: build books
+	@echo "korvat2 on the books in $(BOOKS)"
+	@./$(BUILD)/reports/korvat2 "$(BOOKS)"
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
