@@ -123,6 +123,7 @@ TEST_F(AllOrNothingScreens, ACrashAtEveryOperationLeavesTheBooksBeforeOrAfter) {
     EXPECT_GT(outcome.endedBefore, 0);
     EXPECT_GT(outcome.endedAfter, 0);
     points += outcome.points;
+    RecordProperty(std::string("crash points: ") + kind.name, outcome.points);
   }
   EXPECT_GT(points, 40);
 }
