@@ -98,7 +98,8 @@ struct Input {
 std::vector<Input> ReplayInputs(const fuzz::Target& t, const std::vector<fuzz::Books>& books) {
   std::vector<Input> inputs;
   const std::vector<std::string> seeds = fuzz::SeedInputs(t.files, books);
-  for (std::size_t i = 0; i < seeds.size(); ++i) inputs.push_back({"seed " + std::to_string(i), seeds[i]});
+  for (std::size_t i = 0; i < seeds.size(); ++i)
+    inputs.push_back({"seed " + std::to_string(i), seeds[i]});
   const std::filesystem::path regressions =
       std::filesystem::path(KORVAT_SOURCE_DIR) / "fuzz" / "regressions" / t.name;
   for (const auto& file : FilesIn(regressions))

@@ -99,7 +99,8 @@ const LoadCase LoadRefusals[] = {
     {"no such account", "ZZZ\r", "ERROR - ACCOUNT CODE DOES NOT EXIST"},
 };
 
-class LoadForModify : public support::InTempDirTest, public testing::WithParamInterface<LoadCase> {};
+class LoadForModify : public support::InTempDirTest,
+                      public testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadForModify, RefusesACodeThatNamesNoAccount) {
   support::Book book;

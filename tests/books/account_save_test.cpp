@@ -147,8 +147,10 @@ void PrintTo(const RenameCase& c, std::ostream* out) { *out << c.name; }
 
 // Chain B(3) C(4) D(5) E(6) F(7) RETE(2).
 const RenameCase Renames[] = {
-    {"stays, just after its predecessor", "D", "CC", {"B   ", "C   ", "CC  ", "E   ", "F   ", "RETE"}, 3},
-    {"stays, just before its successor", "D", "DD", {"B   ", "C   ", "DD  ", "E   ", "F   ", "RETE"}, 3},
+    {"stays, just after its predecessor", "D", "CC",
+     {"B   ", "C   ", "CC  ", "E   ", "F   ", "RETE"}, 3},
+    {"stays, just before its successor", "D", "DD",
+     {"B   ", "C   ", "DD  ", "E   ", "F   ", "RETE"}, 3},
     {"moves backwards", "D", "BB", {"B   ", "BB  ", "C   ", "E   ", "F   ", "RETE"}, 3},
     {"moves to the end", "D", "0", {"B   ", "C   ", "E   ", "F   ", "RETE", "0   "}, 3},
     {"leaves the head", "B", "EE", {"C   ", "D   ", "E   ", "EE  ", "F   ", "RETE"}, 4},
@@ -202,7 +204,8 @@ const MemberCase Members[] = {
     {"a member keeps its group", "M\rM1\t\tRenamed\t\t\t", 2, 0, '#', G1},
 };
 
-class MemberCount : public support::InTempDirTest, public testing::WithParamInterface<MemberCase> {};
+class MemberCount : public support::InTempDirTest,
+                    public testing::WithParamInterface<MemberCase> {};
 
 TEST_P(MemberCount, FollowsTheGroupCode) {
   const MemberCase& c = GetParam();

@@ -221,7 +221,8 @@ TEST_F(BooksStaySound, ATenYearMonthlySeriesAmongEarlierEntries) {
     for (int month = 1; month <= 12; ++month)
       expected.push_back(shared::FormatDate(year * 10000 + month * 100 + 15));
 
-  RunSession(" J\ri\r" + SessionEntry("03/03/83", {{"CASH", "D", "25", ""}, {"SALE", "C", "25", ""}}) +
+  RunSession(" J\ri\r" +
+             SessionEntry("03/03/83", {{"CASH", "D", "25", ""}, {"SALE", "C", "25", ""}}) +
              "m\r01/15/80\t12/15/89\r" + "\x1b\x1b\x1b");
 
   std::vector<std::string> dates = ChainDates();

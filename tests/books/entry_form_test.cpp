@@ -85,8 +85,8 @@ struct NamedKey {
   const char* name;
   console::Key key;
 };
-const NamedKey Enter{"Enter", console::CharKey(keys::Enter)}, Tab{"Tab", console::CharKey(keys::Tab)},
-    ShiftTab{"ShiftTab", ExtKey(keys::ShiftTab)}, End{"End", ExtKey(keys::End)},
+const NamedKey Enter{"Enter", console::CharKey(keys::Enter)},
+    Tab{"Tab", console::CharKey(keys::Tab)}, ShiftTab{"ShiftTab", ExtKey(keys::ShiftTab)}, End{"End", ExtKey(keys::End)},
     Up{"Up", ExtKey(keys::Up)}, Down{"Down", ExtKey(keys::Down)}, F7{"F7", ExtKey(keys::F7)},
     F8{"F8", ExtKey(keys::F8)}, F9{"F9", ExtKey(keys::F9)}, Left{"Left", ExtKey(keys::Left)},
     Right{"Right", ExtKey(keys::Right)}, CtrlLeft{"CtrlLeft", ExtKey(keys::CtrlLeft)};
@@ -305,7 +305,8 @@ TEST_F(EntryForm, StoredEntryBytesAndTheFreshFormAfterIt) {
   book.Account("SALE", "RV", "Sales");
   TestConsole con;
   con.Type(ToNewForm);
-  TypeKeys(con, "3/15/87\r" + LineKeys({{"cash", "d", "500.00", "12"}, {"SALE", "c", "500.00", "0"}}) + "^");
+  TypeKeys(con, "3/15/87\r" +
+                    LineKeys({{"cash", "d", "500.00", "12"}, {"SALE", "c", "500.00", "0"}}) + "^");
   con.Type("First sale of the year, paid!\r\rthird line\r");  // Enter on comment 3 finishes
   con.Type("I\r");
   Screen screen(con);

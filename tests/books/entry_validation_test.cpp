@@ -114,8 +114,8 @@ struct PassCase {
 void PrintTo(const PassCase& c, std::ostream* out) { *out << c.name; }
 
 const PassCase Passes[] = {
-    {"zero, point and minus", {{"CASH", "D", "0", ""}, {"BANK", "C", ".", ""}, {"BANK", "C", "-", ""}},
-     {3, 4, 4}},
+    {"zero, point and minus",
+     {{"CASH", "D", "0", ""}, {"BANK", "C", ".", ""}, {"BANK", "C", "-", ""}}, {3, 4, 4}},
     {"negative amounts", {{"CASH", "D", "-5", ""}, {"BANK", "C", "-5", ""}}, {3, 4}},
     {"rounding absorbed",
      {{"CASH", "D", "0.1", ""}, {"CASH", "D", "0.2", ""}, {"BANK", "C", "0.3", ""}}, {3, 3, 4}},

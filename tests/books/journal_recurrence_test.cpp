@@ -138,7 +138,8 @@ const SeriesCase Series[] = {
     {"monthly to the end of 1999", "M\r11/30/99\r12/31/99\r", {"11/30/99", "12/30/99"}},
 };
 
-class SeriesDates : public support::InTempDirTest, public testing::WithParamInterface<SeriesCase> {};
+class SeriesDates : public support::InTempDirTest,
+                    public testing::WithParamInterface<SeriesCase> {};
 
 // Each copy is a whole entry of its own, stored in date order one after the other; the date
 // typed in the form plays no part.

@@ -15,7 +15,7 @@
 #include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/keys.h"
-#include "support/program_run.h"
+#include "support/korvat1_run.h"
 #include "support/screen_rows.h"
 #include "support/temp_dir.h"
 #include "support/temp_dir_fixture.h"

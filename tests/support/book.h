@@ -37,8 +37,8 @@ class Book {
   // ACCOUNTS.DAT with RETE alone and an empty JOURNAL.DAT with the deletion policy (1 allows
   // deletions, 2 prevents them). One Book per test: a second one would empty the journal.
   explicit Book(int deletionPolicy = 1, const std::string& dir = "")
-      : accountsName_(dir.empty() ? shared::AccountsFileName : dir + "/" + shared::AccountsFileName),
-        journalName_(dir.empty() ? shared::JournalFileName : dir + "/" + shared::JournalFileName) {
+      : accountsName_(InDir(dir, shared::AccountsFileName)),
+        journalName_(InDir(dir, shared::JournalFileName)) {
     shared::AccountsFile accounts;
     accounts.Open(accountsName_);
     accounts.InitialiseIfNew();
@@ -118,6 +118,9 @@ class Book {
   }
 
  private:
+  static std::string InDir(const std::string& dir, const std::string& name) {
+    return dir.empty() ? name : dir + "/" + name;
+  }
   int Add(const std::string& code, const std::string& type, const std::string& description,
           char groupMark, int groupRecord, int referenceRecord) {
     shared::AccountsFile accounts;

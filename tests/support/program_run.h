@@ -1,8 +1,7 @@
-// A whole program on the test console: korvat1 (or any program's run function) driven by the
-// key script until it ends or waits for a key the script does not have.
+// A whole program on the test console, driven by the key script until it ends or waits for a
+// key the script does not have. korvat1_run.h runs korvat1 this way.
 #pragma once
 
-#include "books/korvat1.h"
 #include "console/screen.h"
 #include "console/test_console.h"
 
@@ -22,11 +21,6 @@ int RunOnTestConsole(console::TestConsole& con, Program program) {
   } catch (const console::ScriptExhausted&) {
     return StillWaiting;
   }
-}
-
-// korvat1 from its notice screen, its files in the current directory.
-inline int RunKorvat1(console::TestConsole& con, console::Screen& screen) {
-  return RunOnTestConsole(con, [&] { return books::RunKorvat1(screen); });
 }
 
 }  // namespace support
