@@ -153,10 +153,19 @@ TEST_P(ValidEntry, GoesToTheRecurrenceMenuAndIsStoredWithItsAccounts) {
   EXPECT_EQ(shots[shots.size() - 3].RowText(4), Pad(RecurrencePrompt));
   const std::vector<int> heads = ChainEntries();
   ASSERT_EQ(heads.size(), 1u);
+  // The counts of the sides as typed, in either case; blank lines count for nothing.
+  int debits = 0, credits = 0;
+  for (const TypedLine& line : GetParam().lines) {
+    if (line.side == "D" || line.side == "d") ++debits;
+    if (line.side == "C" || line.side == "c") ++credits;
+  }
   const std::string journal = FileBytes("JOURNAL.DAT");
+  const std::string header = Record(journal, heads[0], 18);
+  EXPECT_EQ(support::WordAt(header, 0), debits);
+  EXPECT_EQ(support::WordAt(header, 2), credits);
   std::vector<int> stored;
-  for (std::size_t i = 0; i < GetParam().stored.size(); ++i)
-    stored.push_back(support::WordAt(Record(journal, heads[0] + 1 + static_cast<int>(i), 18), 0));
+  for (int i = 1; i <= debits + credits; ++i)
+    stored.push_back(support::WordAt(Record(journal, heads[0] + i, 18), 0));
   EXPECT_EQ(stored, GetParam().stored);
 }
 
