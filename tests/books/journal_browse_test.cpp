@@ -353,7 +353,8 @@ TEST_F(JournalBrowse, ModifyOnAnEmptyJournalSaysSoOnceWithoutBeep) {
 }
 
 // CHANGE edits the shown entry from its date; stored, it is a new entry and the old one stays
-// as it was but for its link to the next. Browsing goes on with the new one.
+// as it was but for its link to the next. Browsing goes on with the new one, without the rows
+// the form showed beyond its lines.
 TEST_F(JournalBrowse, ChangeStoresANewEntryAndKeepsTheOldOne) {
   support::Book book;
   book.Account("CASH", "CA", "Cash");
@@ -361,7 +362,10 @@ TEST_F(JournalBrowse, ChangeStoresANewEntryAndKeepsTheOldOne) {
   const std::string before = FileBytes("JOURNAL.DAT");
   TestConsole con;
   con.Type(ToBrowse).Type("C\r");
-  TypeKeys(con, "03/05/87!I\r");
+  // The new date, then down to line 3, which is revealed blank and not stored.
+  TypeKeys(con, "03/05/87\r");
+  con.Press(ExtKey(keys::Down), 2);
+  TypeKeys(con, "!I\r");
   Screen screen(con);
   EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
 
@@ -374,6 +378,9 @@ TEST_F(JournalBrowse, ChangeStoresANewEntryAndKeepsTheOldOne) {
   EXPECT_TRUE(Colored(*editing, 4, 41, 50, ColorPair::Reverse));
   EXPECT_EQ(editing->RowText(5), Pad("DATE: 03/01/87"));
   EXPECT_EQ(editing->RowText(6), Pad(LineRow("CASH", "D", "100", "5")));
+  const Snapshot& onLine3 = con.Snapshots()[con.Snapshots().size() - 4];  // before F10
+  EXPECT_EQ(onLine3.row, 8);
+  EXPECT_EQ(onLine3.RowText(8), Pad(LineRow("", "", "", "")));
 
   // The old entry (records 2 to 6) is kept, linked on to the new one at record 7, which holds
   // the same lines and comment under its own date.
@@ -389,6 +396,7 @@ TEST_F(JournalBrowse, ChangeStoresANewEntryAndKeepsTheOldOne) {
   EXPECT_EQ(screen.RowText(5), Pad("DATE: 03/05/87"));
   EXPECT_EQ(screen.RowText(6), Pad(LineRow("CASH", "D", "100", "5")));
   EXPECT_EQ(screen.RowText(7), Pad(LineRow("RETE", "C", "100", "")));
+  EXPECT_EQ(screen.RowText(8), Pad(""));  // the form's third line is gone
   EXPECT_EQ(screen.RowText(21), Pad("COMMENT: Rent for March"));
   EXPECT_EQ(screen.Row(), 4);
   EXPECT_EQ(screen.Col(), 65);
