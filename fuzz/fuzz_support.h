@@ -20,6 +20,7 @@
 #include "console/screen.h"
 #include "console/test_console.h"
 #include "shared/record_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace fuzz {
 
@@ -37,28 +38,12 @@ inline void Require(bool ok, const std::string& what) {
 }
 
 // The process works in one private directory, emptied before each input, so that the
-// programs' fixed file names never meet another process's files.
+// programs' fixed file names never meet another process's files. It is removed when the
+// process ends normally; a replay's child ends with _exit and leaves it to its parent.
 inline const std::string& WorkDir() {
-  static const std::string dir = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/korvat-fuzz-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    std::string made(buffer.data());
-    // Removed again when the process ends normally.
-    static struct Remover {
-      std::string path;
-      ~Remover() {
-        if (chdir("/") == 0 && !path.empty()) rmdir(path.c_str());
-      }
-    } remover{made};
-    return made;
-  }();
-  return dir;
+  static const support::TempDir dir("korvat-fuzz");
+  static const std::string path = dir.Path().string();
+  return path;
 }
 
 inline void EmptyWorkDir() {

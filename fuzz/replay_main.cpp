@@ -1,10 +1,12 @@
-// Runs every fuzz target over its seed inputs and over the saved regressions, each input in a
+// Runs a fuzz target over its seed inputs and over its saved regressions, each input in a
 // child process so that a crash is reported with its input and the run goes on. Without
-// libFuzzer (a g++ build) this is how the targets are exercised.
+// libFuzzer (a g++ build) this is how the targets are exercised; each target's replay is a
+// test of its own.
 //
-//   fuzz_replay                      seeds and fuzz/regressions/<target>/*
-//   fuzz_replay --write-seeds DIR    writes the seeds into DIR/<target>/ (libFuzzer corpora)
-//   fuzz_replay TARGET FILE...       runs one target over the given files
+//   fuzz_replay TARGET                   the seeds and fuzz/regressions/TARGET/*
+//   fuzz_replay                          every target, one after the other
+//   fuzz_replay --write-seeds DIR        writes the seeds into DIR/<target>/ (libFuzzer corpora)
+//   fuzz_replay TARGET FILE...           runs one target over the given files
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,12 +88,40 @@ int WriteSeeds(const std::string& dir) {
   return 0;
 }
 
+// One input of a replay, with the name it is reported by.
+struct Input {
+  std::string name;
+  std::string bytes;
+};
+
+// The seeds of a target, then its saved regressions.
+std::vector<Input> ReplayInputs(const fuzz::Target& t, const std::vector<fuzz::Books>& books) {
+  std::vector<Input> inputs;
+  const std::vector<std::string> seeds = fuzz::SeedInputs(t.files, books);
+  for (std::size_t i = 0; i < seeds.size(); ++i)
+    inputs.push_back({"seed " + std::to_string(i), seeds[i]});
+  const std::filesystem::path regressions =
+      std::filesystem::path(KORVAT_SOURCE_DIR) / "fuzz" / "regressions" / t.name;
+  for (const auto& file : FilesIn(regressions))
+    inputs.push_back({"regression " + file.filename().string(), *fuzz::ReadWhole(file.string())});
+  return inputs;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: fuzz_replay [TARGET]\n"
+               "       fuzz_replay TARGET FILE...\n"
+               "       fuzz_replay --write-seeds DIR\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   fuzz::WorkDir();  // made once, before any child
-  if (argc == 3 && std::string(argv[1]) == "--write-seeds") return WriteSeeds(argv[2]);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "--write-seeds") return WriteSeeds(args[1]);
 
   int failures = 0, runs = 0;
   auto report = [&](const fuzz::Target& t, const std::string& what, const std::string& input) {
@@ -102,33 +132,37 @@ int main(int argc, char** argv) {
     std::printf("FAIL %s %s: %s\n", t.name, what.c_str(), result.c_str());
   };
 
-  if (argc >= 3) {
-    const fuzz::Target* t = FindTarget(argv[1]);
-    if (t == nullptr) {
-      std::fprintf(stderr, "no target %s\n", argv[1]);
-      return 2;
-    }
-    for (int i = 2; i < argc; ++i) {
-      const std::optional<std::string> input = fuzz::ReadWhole(argv[i]);
-      if (!input) {
-        std::fprintf(stderr, "cannot read %s\n", argv[i]);
-        return 2;
-      }
-      report(*t, argv[i], *input);
-    }
+  std::vector<const fuzz::Target*> targets;
+  if (args.empty()) {
+    for (const fuzz::Target& t : fuzz::Targets) targets.push_back(&t);
   } else {
-    const std::vector<fuzz::Books> books = fuzz::SeedBooks();
-    const std::filesystem::path regressions =
-        std::filesystem::path(KORVAT_SOURCE_DIR) / "fuzz" / "regressions";
-    for (const fuzz::Target& t : fuzz::Targets) {
-      const std::vector<std::string> inputs = fuzz::SeedInputs(t.files, books);
-      for (std::size_t i = 0; i < inputs.size(); ++i)
-        report(t, "seed " + std::to_string(i), inputs[i]);
-      for (const auto& file : FilesIn(regressions / t.name))
-        report(t, "regression " + file.filename().string(), *fuzz::ReadWhole(file.string()));
+    const fuzz::Target* t = FindTarget(args[0]);
+    if (t == nullptr) {
+      std::fprintf(stderr, "no target %s\n", args[0].c_str());
+      return Usage();
+    }
+    targets.push_back(t);
+    if (args.size() >= 2) {
+      for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::optional<std::string> input = fuzz::ReadWhole(args[i]);
+        if (!input) {
+          std::fprintf(stderr, "cannot read %s\n", args[i].c_str());
+          return 2;
+        }
+        report(*t, args[i], *input);
+      }
+      std::printf("%d inputs, %d failed\n", runs, failures);
+      return failures == 0 ? 0 : 1;
     }
   }
+
+  // The key decoder's seeds need no books.
+  const bool needBooks = std::any_of(targets.begin(), targets.end(),
+                                     [](const fuzz::Target* t) { return t->files > 0; });
+  const std::vector<fuzz::Books> books = needBooks ? fuzz::SeedBooks() : std::vector<fuzz::Books>{};
+  for (const fuzz::Target* t : targets) {
+    for (const Input& input : ReplayInputs(*t, books)) report(*t, input.name, input.bytes);
+  }
   std::printf("%d inputs, %d failed\n", runs, failures);
-  rmdir(fuzz::WorkDir().c_str());
   return failures == 0 ? 0 : 1;
 }

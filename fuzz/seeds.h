@@ -17,6 +17,7 @@
 #include "shared/dates.h"
 #include "shared/journal.h"
 #include "shared/mbf.h"
+#include "tests/support/temp_dir.h"
 #include "tools/genbook.h"
 
 namespace fuzz {
@@ -28,19 +29,15 @@ struct Books {
 
 // A generated book, read back as bytes. `entries` 0 leaves an empty journal.
 inline Books GeneratedBooks(int accounts, int entries, std::uint32_t seed) {
-  char pattern[] = "/tmp/korvat-seed-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) Fail("mkdtemp failed");
-  const std::string dir = pattern;
+  const support::TempDir dir("korvat-seed");
   tools::GenbookOptions options;
   options.accounts = accounts;
   options.entries = entries;
   options.seed = seed;
-  options.dir = dir;
+  options.dir = dir.Path().string();
   tools::GenerateBook(options);
-  Books books{*ReadWhole(dir + "/" + shared::AccountsFileName),
-              *ReadWhole(dir + "/" + shared::JournalFileName)};
-  std::filesystem::remove_all(dir);
-  return books;
+  return {*ReadWhole(dir.File(shared::AccountsFileName)),
+          *ReadWhole(dir.File(shared::JournalFileName))};
 }
 
 inline std::int16_t Word(const std::string& bytes, std::size_t offset) {

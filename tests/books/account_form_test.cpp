@@ -2,88 +2,83 @@
 // line, the exits.
 #include <string>
 
-#include "account_test_helpers.h"
-#include "console/kit.h"
+#include "books/korvat1_screens.h"
+#include "shared/accounts.h"
 
 namespace {
 
-using namespace account_tests;
-using console::ColorPair;
-using console::Screen;
-using console::TestConsole;
+using namespace books_test;
 
-const std::string Heading = " CODE  TYPE  DESCRIPTION                     GROUP  REFERENCE ";
+using AccountForm = support::InTempDirTest;
 
-bool IsFieldColumn(int col) {
-  return (col >= 2 && col <= 5) || (col >= 9 && col <= 10) || (col >= 14 && col <= 43) ||
-         (col >= 46 && col <= 49) || (col >= 53 && col <= 56);
-}
-
-TEST(AccountForm, AddFormIsDrawnWithItsFiveFields) {
-  TempDir dir;
-  MakeEmptyBooks();
+TEST_F(AccountForm, AddFormIsDrawnWithItsFiveFields) {
+  support::Book book;
   TestConsole con;
-  con.Type(ToAccountsMenu).Type("a\r");
+  con.Type(ToAccountsMenu).Type("A\r");
   Screen screen(con);
-  RunUntilScriptEnds(con, screen);
-  EXPECT_EQ(screen.RowText(1).substr(0, 75),
-            "KORVAT1 v1.20        MAIN MENU-JOURNAL ENTRIES (J)    UPDATE ACCOUNTS (U): ");
-  EXPECT_EQ(screen.RowText(1)[75], 'U');
-  EXPECT_EQ(screen.RowText(2), Padded("  ADD (A)    MODIFY (M)    LIST (L): A"));
-  EXPECT_EQ(screen.At(2, 3).color, ColorPair::Reverse);   // "ADD (A)"
-  EXPECT_EQ(screen.At(2, 10).color, ColorPair::Normal);
-  EXPECT_EQ(screen.At(2, 38).color, ColorPair::Reverse);  // the chosen letter
-  EXPECT_EQ(screen.RowText(5), Padded(Heading));
-  EXPECT_EQ(screen.RowText(6), Padded(""));
-  for (int col = 1; col <= 80; ++col)
-    EXPECT_EQ(screen.At(6, col).color, IsFieldColumn(col) ? ColorPair::Reverse : ColorPair::Normal)
-        << col;
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
+  EXPECT_EQ(screen.RowText(1), Pad(MainPrompt + "U"));
+  EXPECT_EQ(screen.RowText(2), Pad(AccountsMenuPrompt + "A"));
+  EXPECT_TRUE(Colored(screen, 2, 1, 2, ColorPair::Normal));
+  EXPECT_TRUE(Colored(screen, 2, 3, 9, ColorPair::Reverse));  // "ADD (A)"
+  EXPECT_TRUE(Colored(screen, 2, 10, 37, ColorPair::Normal));
+  EXPECT_EQ(screen.At(2, 38).color, ColorPair::Reverse);       // the chosen letter
+  EXPECT_EQ(screen.RowText(3), Pad(""));
+  EXPECT_EQ(screen.RowText(4), Pad(""));
+  EXPECT_EQ(screen.RowText(5), Pad(AccountHeading));
+  EXPECT_TRUE(Colored(screen, 5, 1, 80, ColorPair::Normal));
+  EXPECT_EQ(screen.RowText(6), Pad(""));
+  for (int c = 1; c <= 80; ++c) {
+    const bool box = (c >= 2 && c <= 5) || c == 9 || c == 10 || (c >= 14 && c <= 43) ||
+                     (c >= 46 && c <= 49) || (c >= 53 && c <= 56);
+    EXPECT_EQ(screen.At(6, c).color, box ? ColorPair::Reverse : ColorPair::Normal) << c;
+  }
+  for (int r = 7; r <= 25; ++r) EXPECT_EQ(screen.RowText(r), Pad("")) << r;
   EXPECT_EQ(screen.Row(), 6);
   EXPECT_EQ(screen.Col(), 2);
 }
 
-TEST(AccountForm, ModifyLoadsTheAccountAndShowsTheOriginal) {
-  TempDir dir;
-  MakeEmptyBooks();
-  const int bank = Add("BANK", "CA", "Banks", '*', 1);
-  Add("BK1", "CA", "First bank", '#', bank);
+// The code field keeps what was typed; the other fields and row 8 show the stored values.
+TEST_F(AccountForm, ModifyLoadsTheAccountAndShowsTheOriginal) {
+  support::Book book;
+  book.Group("BANK", "CA", "Banks");
+  book.Member("BK1", "CA", "First bank", "BANK");
   TestConsole con;
   con.Type(ToAccountsMenu).Type("M\rbk1\t");
   Screen screen(con);
-  RunUntilScriptEnds(con, screen);
-  EXPECT_EQ(screen.RowText(2).substr(0, 38), "  ADD (A)    MODIFY (M)    LIST (L): M");
-  EXPECT_EQ(screen.At(2, 13).color, ColorPair::Reverse);  // " MODIFY (M)"
-  // The code field keeps what was typed; the others show the stored values.
-  EXPECT_EQ(screen.RowText(6), Padded(FormRow("bk1", "CA", "First bank", "BANK")));
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
+  EXPECT_EQ(screen.RowText(2), Pad(AccountsMenuPrompt + "M"));
+  EXPECT_TRUE(Colored(screen, 2, 3, 12, ColorPair::Normal));
+  EXPECT_TRUE(Colored(screen, 2, 13, 23, ColorPair::Reverse));  // " MODIFY (M)"
+  EXPECT_EQ(screen.RowText(6), Pad(FormRow("bk1", "CA", "First bank", "BANK")));
   EXPECT_EQ(screen.RowText(8),
-            Padded(FormRow("BK1", "CA", "First bank", "BANK") + "   ORIGINAL ACCOUNT"));
-  EXPECT_EQ(screen.At(8, 2).color, ColorPair::Reverse);
+            Pad(FormRow("BK1", "CA", "First bank", "BANK") + "   ORIGINAL ACCOUNT"));
+  EXPECT_TRUE(Colored(screen, 8, 2, 5, ColorPair::Reverse));
   EXPECT_EQ(screen.At(8, 53).color, ColorPair::Reverse);
-  EXPECT_EQ(screen.At(8, 60).color, ColorPair::Normal);
+  EXPECT_TRUE(Colored(screen, 8, 60, 75, ColorPair::Normal));
   EXPECT_EQ(screen.Row(), 6);
   EXPECT_EQ(screen.Col(), 9);  // in the type field
 }
 
-TEST(AccountForm, ModifyShowsGroupMarkAndReferenceOfAContraAccount) {
-  TempDir dir;
-  MakeEmptyBooks();
-  const int bank = Add("BANK", "CA", "Banks", '*', 0);
-  const int depr = Add("DEPR", "CN", "Depreciation");
-  const int eqp = Add("EQP", "NA", "Equipment", ' ', 0, depr);
-  Patch(depr, ' ', 0, eqp);
-  (void)bank;
+// What the group and reference fields show for a group account, a contra account and the
+// account it reduces.
+TEST_F(AccountForm, ModifyShowsGroupMarkAndReferenceOfAContraAccount) {
+  support::Book book;
+  book.Group("BANK", "CA", "Banks");
+  book.Account("EQP", "NA", "Equipment");
+  book.Contra("DEPR", "Depreciation", "EQP");
   struct Case {
     const char* code;
     const char* group;
     const char* reference;
   };
-  const Case cases[] = {{"BANK", "****", "    "}, {"DEPR", "    ", "EQP "}, {"EQP", "    ", "    "}};
-  for (const Case& c : cases) {
+  for (const Case& c : {Case{"BANK", "****", "    "}, Case{"DEPR", "    ", "EQP "},
+                        Case{"EQP", "    ", "    "}}) {
     SCOPED_TRACE(c.code);
     TestConsole con;
     con.Type(ToAccountsMenu).Type("M\r").Type(c.code).Type("\t");
     Screen screen(con);
-    RunUntilScriptEnds(con, screen);
+    EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
     EXPECT_EQ(screen.RowText(6).substr(45, 4), c.group);
     EXPECT_EQ(screen.RowText(6).substr(52, 4), c.reference);
     EXPECT_EQ(screen.RowText(8).substr(45, 4), c.group);
@@ -91,106 +86,116 @@ TEST(AccountForm, ModifyShowsGroupMarkAndReferenceOfAContraAccount) {
   }
 }
 
-TEST(AccountForm, LoadRefusesCodesThatNameNoAccount) {
-  struct Case {
-    const char* keys;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"\t", "ERROR - ACCOUNT CODE MISSING"},
-      {"~AB\t", "ERROR - INVALID ACCOUNT CODE "},
-      {"ZZZ\r", "ERROR - ACCOUNT CODE DOES NOT EXIST"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TempDir dir;
-    MakeEmptyBooks();
-    TestConsole con;
-    con.Type(ToAccountsMenu).Type("M\r");
-    TypeKeys(con, c.keys);
-    Screen screen(con);
-    RunUntilScriptEnds(con, screen);
-    EXPECT_EQ(screen.RowText(4), Padded(c.message));
-    EXPECT_EQ(screen.RowText(8), Padded(""));
-    EXPECT_EQ(screen.Row(), 6);
-    EXPECT_EQ(screen.Col(), 2);
-  }
+struct LoadCase {
+  const char* name;
+  const char* keys;  // in the code field of the modify form
+  const char* message;
+};
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
+const LoadCase LoadRefusals[] = {
+    {"code missing", "\t", "ERROR - ACCOUNT CODE MISSING"},
+    {"code with a leading blank", "~AB\t", "ERROR - INVALID ACCOUNT CODE "},
+    {"no such account", "ZZZ\r", "ERROR - ACCOUNT CODE DOES NOT EXIST"},
+};
+
+class LoadForModify : public support::InTempDirTest,
+                      public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadForModify, RefusesACodeThatNamesNoAccount) {
+  support::Book book;
+  book.Account("CASH", "CA", "Cash");
+  const std::string before = FileBytes("ACCOUNTS.DAT");
+  TestConsole con;
+  con.Type(ToAccountsMenu).Type("M\r");
+  TypeKeys(con, GetParam().keys);
+  Screen screen(con);
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
+  EXPECT_EQ(screen.RowText(4), Pad(GetParam().message));
+  EXPECT_EQ(screen.RowText(8), Pad(""));
+  EXPECT_EQ(screen.Row(), 6);
+  EXPECT_EQ(screen.Col(), 2);
+  EXPECT_EQ(FileBytes("ACCOUNTS.DAT"), before);
 }
 
+INSTANTIATE_TEST_SUITE_P(Codes, LoadForModify, testing::ValuesIn(LoadRefusals),
+                         support::CaseName<LoadCase>);
+
 // Leaving the code field again with the same code reloads the stored values.
-TEST(AccountForm, ReloadDiscardsChangesInOtherFields) {
-  TempDir dir;
-  MakeEmptyBooks();
-  Add("CASH", "CA", "Cash");
+TEST_F(AccountForm, ReloadDiscardsChangesInOtherFields) {
+  support::Book book;
+  book.Account("CASH", "CA", "Cash");
   TestConsole con;
   con.Type(ToAccountsMenu).Type("M\rCASH\t\tChanged\t");
   TypeKeys(con, "<<<\t");  // back to the code field, leave it with the same code
   Screen screen(con);
-  RunUntilScriptEnds(con, screen);
-  EXPECT_EQ(screen.RowText(6).substr(13, 30), "Cash" + std::string(26, ' '));
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
+  EXPECT_EQ(screen.RowText(6).substr(13, 30), Pad("Cash", 30));
   EXPECT_EQ(screen.Col(), 9);
 }
 
-// A message stays until the next field is left; clearing it beeps, like every message.
-TEST(AccountForm, LeavingAFieldClearsTheMessageWithABeep) {
-  TempDir dir;
-  MakeEmptyBooks();
+// F10 validates from any field; the message stays until the next field is left, which clears
+// it with a beep, like every message; leaving a field with nothing to clear does not beep.
+TEST_F(AccountForm, LeavingAFieldClearsTheMessageWithABeep) {
+  support::Book book;
+  book.Account("CASH", "CA", "Cash");
   TestConsole con;
-  // Five Tabs: A1 fails. Then the code field is left once (clears), and the type field once
-  // (nothing to clear).
-  con.Type(ToAccountsMenu).Type("A\r\t\t\t\t\tNEW\t\t");
+  con.Type(ToAccountsMenu).Type("A\r");
+  TypeKeys(con, "CASH!");   // F10 in the code field: A3 fails
+  con.Type("ZED\t\t");      // the code field is left (clears), then the type field
   Screen screen(con);
-  RunUntilScriptEnds(con, screen);
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
   const auto& shots = con.Snapshots();
-  ASSERT_GE(shots.size(), 3u);
-  const auto& afterFailure = shots[shots.size() - 3];
-  const auto& afterCodeField = shots[shots.size() - 2];
-  const auto& afterTypeField = shots[shots.size() - 1];
-  EXPECT_EQ(afterFailure.RowText(4), Padded("ERROR - ACCOUNT CODE MISSING"));
-  EXPECT_EQ(afterCodeField.RowText(4), Padded(""));
-  EXPECT_EQ(afterCodeField.beeps, afterFailure.beeps + 1);
+  ASSERT_GE(shots.size(), 6u);
+  const Snapshot& afterFailure = shots[shots.size() - 6];  // waiting for Z
+  const Snapshot& afterCodeField = shots[shots.size() - 2];
+  const Snapshot& afterTypeField = shots[shots.size() - 1];
+  EXPECT_EQ(afterFailure.RowText(4), Pad("ERROR - ACCOUNT CODE ALREADY EXISTS"));
+  EXPECT_EQ(afterFailure.beeps, 1);
+  EXPECT_EQ(afterFailure.col, 2);
+  EXPECT_EQ(afterCodeField.RowText(4), Pad(""));
+  EXPECT_EQ(afterCodeField.beeps, 2);
   EXPECT_EQ(afterCodeField.col, 9);
-  EXPECT_EQ(afterTypeField.beeps, afterCodeField.beeps);
+  EXPECT_EQ(afterTypeField.beeps, 2);
   EXPECT_EQ(afterTypeField.col, 14);
 }
 
 // Esc in any field leaves the form without writing; Ctrl-C ends the program.
-TEST(AccountForm, EscapeAndBreakWriteNothing) {
+TEST_F(AccountForm, EscapeAndBreakWriteNothing) {
   struct Case {
     const char* keys;
     bool breaks;
   };
-  const Case cases[] = {
-      {"A\rNEW\tCA\tNew account\t\x1b", false},
-      {"A\rNEW\tCA\tNew account\t\x03", true},
-      {"M\rCASH\tCA\tChanged\x1b", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TempDir dir;
-    MakeEmptyBooks();
-    Add("CASH", "CA", "Cash");
+  for (const Case& c : {Case{"A\rNEW\tCA\tNew account\t\x1b", false},
+                        Case{"A\rNEW\tCA\tNew account\t\x03", true},
+                        Case{"M\rCASH\tCA\tChanged\x1b", false}}) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    support::InTempDir dir;
+    support::Book book;
+    book.Account("CASH", "CA", "Cash");
     const std::string before = FileBytes("ACCOUNTS.DAT");
     TestConsole con;
     con.Type(ToAccountsMenu).Type(c.keys);
     Screen screen(con);
     if (c.breaks) {
-      EXPECT_EQ(RunToEnd(con, screen), 0);
-      EXPECT_EQ(screen.RowText(2), Padded("** BREAK **"));
+      EXPECT_EQ(support::RunKorvat1(con, screen), 0);
+      EXPECT_EQ(screen.RowText(2), Pad("** BREAK **"));
     } else {
-      RunUntilScriptEnds(con, screen);
+      EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
       // Back on the accounts menu.
-      EXPECT_EQ(screen.RowText(2), Padded("  ADD (A)    MODIFY (M)    LIST (L): "));
-      EXPECT_EQ(screen.RowText(5), Padded(""));
+      EXPECT_EQ(screen.RowText(2), Pad(AccountsMenuPrompt));
+      EXPECT_EQ(screen.RowText(5), Pad(""));
       EXPECT_EQ(screen.Col(), 38);
     }
     EXPECT_EQ(FileBytes("ACCOUNTS.DAT"), before);
   }
 }
 
+// While record 2 has a blank code the file holds no account: MODIFY and LIST are refused and
+// the menu asks again, on the same screen.
 TEST(AccountsMenu, RefusesModifyAndListWithoutAccounts) {
-  TempDir dir;
-  MakeEmptyBooks();
+  support::InTempDir dir;
+  support::Book book;
   {
     shared::AccountsFile accounts;
     accounts.Open();
@@ -201,15 +206,15 @@ TEST(AccountsMenu, RefusesModifyAndListWithoutAccounts) {
   TestConsole con;
   con.Type(ToAccountsMenu).Type("M\r").Type("l\r");
   Screen screen(con);
-  RunUntilScriptEnds(con, screen);
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
   const auto& shots = con.Snapshots();
-  ASSERT_GE(shots.size(), 2u);
-  const auto& afterModify = shots[shots.size() - 3];  // waiting for "l"
-  EXPECT_EQ(afterModify.RowText(4), Padded("NO ACCOUNTS TO MODIFY"));
-  EXPECT_EQ(afterModify.RowText(2), Padded("  ADD (A)    MODIFY (M)    LIST (L): "));
+  ASSERT_GE(shots.size(), 3u);
+  const Snapshot& afterModify = shots[shots.size() - 3];  // waiting for "l"
+  EXPECT_EQ(afterModify.RowText(4), Pad("NO ACCOUNTS TO MODIFY"));
+  EXPECT_EQ(afterModify.RowText(2), Pad(AccountsMenuPrompt));
   EXPECT_EQ(afterModify.col, 38);
-  EXPECT_EQ(screen.RowText(4), Padded("NO ACCOUNTS TO LIST"));
-  EXPECT_EQ(screen.RowText(1).substr(0, 13), "KORVAT1 v1.20");
+  EXPECT_EQ(screen.RowText(4), Pad("NO ACCOUNTS TO LIST"));
+  EXPECT_EQ(screen.RowText(1), Pad(MainPrompt + "U"));
   EXPECT_EQ(screen.Row(), 2);
   EXPECT_EQ(screen.Col(), 38);
 }

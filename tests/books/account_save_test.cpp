@@ -1,114 +1,125 @@
-// What the form writes: new accounts in the code chain, renames that move an account, member
-// counts, contra pairing, and the full file.
+// What the account form writes: new accounts at their place in the code chain, the bytes of a
+// new record, group accounts with their member counts, contra pairs, renames that move an
+// account, and the refusals that write nothing.
 #include <string>
 #include <vector>
 
-#include "account_test_helpers.h"
-#include "console/kit.h"
+#include "books/korvat1_screens.h"
+#include "shared/accounts.h"
 
 namespace {
 
-using namespace account_tests;
-using console::Screen;
-using console::TestConsole;
+using namespace books_test;
+using support::Record;
+using support::Words;
 using Codes = std::vector<std::string>;
 
-// Runs the keys after the accounts menu and stops where the program waits next.
-Screen RunKeys(TestConsole& con, const std::string& keys) {
+// Runs korvat1 over the keys after the accounts menu; the screen shows where it waits next.
+void RunAccountKeys(TestConsole& con, Screen& screen, const std::string& keys) {
   con.Type(ToAccountsMenu);
   TypeKeys(con, keys);
-  Screen screen(con);
-  RunUntilScriptEnds(con, screen);
-  return screen;
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
 }
 
 // Chain: CASH(3) RETE(2) SALE(4).
-void MakeSmallChart() {
-  MakeEmptyBooks();
-  Add("CASH", "CA", "Cash");
-  Add("SALE", "RV", "Sales");
+void SmallChart() {
+  support::Book book;
+  book.Account("CASH", "CA", "Cash");
+  book.Account("SALE", "RV", "Sales");
 }
 
-TEST(AccountAdd, NewAccountGoesToItsPlaceInTheChain) {
-  struct Case {
-    const char* code;
-    Codes chain;
-    int firstByCode;
-    int nextOfNew;
-  };
-  const Case cases[] = {
-      {"AAA", {"AAA ", "CASH", "RETE", "SALE"}, 5, 3},  // head
-      {"pay", {"CASH", "PAY ", "RETE", "SALE"}, 3, 2},  // middle, upper-cased
-      {"ZZ", {"CASH", "RETE", "SALE", "ZZ  "}, 3, 0},   // end
-      {"9999", {"CASH", "RETE", "SALE", "9999"}, 3, 0},  // digits after letters
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    TempDir dir;
-    MakeSmallChart();
-    TestConsole con;
-    RunKeys(con, std::string("A\r") + c.code + "\tex\tNew one\t\t\t");
-    EXPECT_EQ(ChainCodes(), c.chain);
-    const shared::AccountsHeader header = Header();
-    EXPECT_EQ(header.lastRecord, 5);
-    EXPECT_EQ(header.firstByCode, c.firstByCode);
-    EXPECT_EQ(Account(5).nextByCode, c.nextOfNew);
-  }
-}
+struct PlaceCase {
+  const char* name;
+  const char* code;
+  Codes chain;
+  int firstByCode;
+  int nextOfNew;
+};
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
 
-TEST(AccountAdd, RecordBytesOfANewAccount) {
-  TempDir dir;
-  MakeSmallChart();
+const PlaceCase Places[] = {
+    {"before every other code: the head", "AAA", {"AAA ", "CASH", "RETE", "SALE"}, 5, 3},
+    {"a shorter code before a longer one it begins", "CAS", {"CAS ", "CASH", "RETE", "SALE"}, 5,
+     3},
+    {"in the middle, upper-cased", "pay", {"CASH", "PAY ", "RETE", "SALE"}, 3, 2},
+    {"after every other code: the end", "ZZ", {"CASH", "RETE", "SALE", "ZZ  "}, 3, 0},
+    {"digits after letters", "9999", {"CASH", "RETE", "SALE", "9999"}, 3, 0},
+};
+
+class NewAccount : public support::InTempDirTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(NewAccount, GoesToItsPlaceInTheChain) {
+  SmallChart();
   TestConsole con;
-  RunKeys(con, "A\rab\tnl\tLoan from bank\t\t\t");
+  Screen screen(con);
+  RunAccountKeys(con, screen, std::string("A\r") + GetParam().code + "\tex\tNew one\t\t\t");
+  EXPECT_EQ(ChainCodes(), GetParam().chain);
+  EXPECT_EQ(LastAccountRecord(), 5);
+  EXPECT_EQ(FirstByCode(), GetParam().firstByCode);
+  EXPECT_EQ(AccountAt(5).nextByCode, GetParam().nextOfNew);
+  // A new empty form follows.
+  EXPECT_EQ(screen.RowText(6), Pad(""));
+  EXPECT_EQ(screen.Col(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, NewAccount, testing::ValuesIn(Places),
+                         support::CaseName<PlaceCase>);
+
+using AccountSave = support::InTempDirTest;
+
+TEST_F(AccountSave, RecordBytesOfANewAccount) {
+  SmallChart();
+  TestConsole con;
+  Screen screen(con);
+  RunAccountKeys(con, screen, "A\rab\tnl\tLoan from bank\t\t\t");
   const std::string bytes = FileBytes("ACCOUNTS.DAT");
   ASSERT_EQ(bytes.size(), 5u * 46);
-  const std::string expected = std::string("AB  ") + "NL" + "Loan from bank" +
-                               std::string(16, ' ') + " " + std::string(4, '\0') +
-                               std::string("\x03\x00", 2) + "   ";
-  EXPECT_EQ(bytes.substr(4 * 46), expected);
-  // The form is drawn again, empty, for the next account.
-  EXPECT_EQ(Account(3).nextByCode, 2);
-  EXPECT_EQ(Header().firstByCode, 5);
+  EXPECT_EQ(Record(bytes, 5, 46), std::string("AB  ") + "NL" + Pad("Loan from bank", 30) + " " +
+                                      Words({0, 0, 3}) + "   ");
+  EXPECT_EQ(AccountAt(3).nextByCode, 2);
+  EXPECT_EQ(FirstByCode(), 5);
 }
 
-TEST(AccountAdd, GroupAccountAndItsMembers) {
-  TempDir dir;
-  MakeSmallChart();
+// A group account, two members (the group code typed in lower case), a contra account with
+// its reference, then a CN group account naming a member: refused (A20) after the saves.
+TEST_F(AccountSave, GroupsMembersAndContraPairs) {
+  support::Book book;
+  book.Account("CASH", "CA", "Cash");
   TestConsole con;
-  // The group account, three members of its type, then a member of another type (A13).
-  RunKeys(con,
-          "A\rBNK\tCA\tBanks\t****\t\t"
-          "B1\tCA\tBank one\tbnk\t\t"
-          "B2\tCA\tBank two\tBNK\t\t"
-          "B3\tCA\tBank three\tBNK\t\t"
-          "B4\tEX\tBank fees\tBNK\t\t");
-  const shared::AccountRecord group = Account(5);
+  Screen screen(con);
+  RunAccountKeys(con, screen,
+                 "A\r" + AccountKeys("grp2", "ca", "Group two", "****") +
+                     AccountKeys("m1", "CA", "Member one", "grp2") +
+                     AccountKeys("M2", "CA", "Member two", "GRP2") +
+                     AccountKeys("CN1", "CN", "Contra of cash", "", "CASH") +
+                     AccountKeys("CNG", "CN", "Contra group", "****", "M1"));
+  ASSERT_EQ(FileBytes("ACCOUNTS.DAT").size(), 7u * 46);
+  EXPECT_EQ(LastAccountRecord(), 7);
+  const StoredAccount group = AccountAt(4);
+  EXPECT_EQ(group.code, "GRP2");
+  EXPECT_EQ(group.type, "CA");
   EXPECT_EQ(group.groupMark, '*');
-  EXPECT_EQ(group.groupLink, 3);
-  for (int record = 6; record <= 8; ++record) {
-    EXPECT_EQ(Account(record).groupMark, '#');
-    EXPECT_EQ(Account(record).groupLink, 5);
-    EXPECT_EQ(Account(record).referenceLink, 0);
+  EXPECT_EQ(group.groupLink, 2);
+  EXPECT_EQ(group.referenceLink, 0);
+  for (int member : {5, 6}) {
+    EXPECT_EQ(AccountAt(member).groupMark, '#') << member;
+    EXPECT_EQ(AccountAt(member).groupLink, 4) << member;
+    EXPECT_EQ(AccountAt(member).referenceLink, 0) << member;
   }
-  EXPECT_EQ(Header().lastRecord, 8);
-}
-
-TEST(AccountAdd, ContraAccountIsPairedBothWays) {
-  TempDir dir;
-  MakeSmallChart();
-  const int eqp = Add("EQP", "NA", "Equipment");
-  TestConsole con;
-  RunKeys(con, "A\rDEP\tcn\tDepreciation\t\teqp\t");
-  EXPECT_EQ(Account(6).referenceLink, eqp);
-  EXPECT_EQ(Account(eqp).referenceLink, 6);
-  EXPECT_EQ(Account(6).groupMark, ' ');
+  EXPECT_EQ(AccountAt(5).code, "M1  ");
+  EXPECT_EQ(AccountAt(5).description, Pad("Member one", 30));
+  const StoredAccount contra = AccountAt(7);
+  EXPECT_EQ(contra.groupMark, ' ');
+  EXPECT_EQ(contra.referenceLink, 3);
+  EXPECT_EQ(AccountAt(3).referenceLink, 7);  // the pair points both ways
+  EXPECT_EQ(ChainCodes(), (Codes{"CASH", "CN1 ", "GRP2", "M1  ", "M2  ", "RETE"}));
+  EXPECT_EQ(FirstByCode(), 3);
+  EXPECT_EQ(screen.RowText(4).substr(0, 16), "ERROR - \"M1  \" I");
 }
 
 // A file at its last record number refuses the account and stays as it was.
-TEST(AccountAdd, FullFileRefusesTheNewAccount) {
-  TempDir dir;
-  MakeEmptyBooks();
+TEST_F(AccountSave, FullFileRefusesTheNewAccount) {
+  support::Book book;
   {
     shared::AccountsFile accounts;
     accounts.Open();
@@ -121,128 +132,152 @@ TEST(AccountAdd, FullFileRefusesTheNewAccount) {
   }
   const std::string before = FileBytes("ACCOUNTS.DAT");
   TestConsole con;
-  Screen screen = RunKeys(con, "A\rNEW\tCA\tNew account\t\t\t");
-  EXPECT_EQ(screen.RowText(4), Padded("ERROR - ACCOUNTS FILE IS FULL"));
+  Screen screen(con);
+  RunAccountKeys(con, screen, "A\rNEW\tCA\tNew account\t\t\t");
+  EXPECT_EQ(screen.RowText(4), Pad("ERROR - ACCOUNTS FILE IS FULL"));
   EXPECT_EQ(screen.Col(), 2);
   EXPECT_EQ(FileBytes("ACCOUNTS.DAT"), before);
 }
 
+struct RenameCase {
+  const char* name;
+  const char* from;
+  const char* to;  // the new code, typed over the loaded one
+  Codes chain;
+  int firstByCode;
+};
+void PrintTo(const RenameCase& c, std::ostream* out) { *out << c.name; }
+
 // Chain B(3) C(4) D(5) E(6) F(7) RETE(2).
-TEST(AccountModify, RenameMovesTheAccountInTheChain) {
-  struct Case {
-    const char* from;
-    const char* keys;  // the new code, typed over the loaded one
-    Codes chain;
-    int firstByCode;
-  };
-  const Case cases[] = {
-      {"D", "CC", {"B   ", "C   ", "CC  ", "E   ", "F   ", "RETE"}, 3},  // stays: after C
-      {"D", "DD", {"B   ", "C   ", "DD  ", "E   ", "F   ", "RETE"}, 3},  // stays: before E
-      {"D", "BB", {"B   ", "BB  ", "C   ", "E   ", "F   ", "RETE"}, 3},  // backwards
-      {"D", "0", {"B   ", "C   ", "E   ", "F   ", "RETE", "0   "}, 3},   // to the end
-      {"B", "EE", {"C   ", "D   ", "E   ", "EE  ", "F   ", "RETE"}, 4},  // from the head
-      {"F", "1", {"B   ", "C   ", "D   ", "E   ", "RETE", "1   "}, 3},   // past the last
-      {"RETE", "A", {"A   ", "B   ", "C   ", "D   ", "E   ", "F   "}, 2},  // to the head
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.from) + " -> " + c.keys);
-    TempDir dir;
-    MakeEmptyBooks();
-    for (const char* code : {"B", "C", "D", "E", "F"}) Add(code, "CA", std::string("Account ") + code);
-    const int record = [&] {
-      shared::AccountsFile accounts;
-      accounts.Open();
-      return accounts.FindAccountByScan(shared::PadCode(c.from));
-    }();
-    const std::string description = Account(record).description;
-    TestConsole con;
-    // Load, back to the code field, type the new code and delete what is left of the old.
-    const std::string dels(4 - std::string(c.keys).size(), '|');
-    RunKeys(con, std::string("M\r") + c.from + "\t<" + c.keys + dels + "\t\t\t\t\t");
-    EXPECT_EQ(ChainCodes(), c.chain);
-    EXPECT_EQ(Header().firstByCode, c.firstByCode);
-    EXPECT_EQ(Header().lastRecord, 7);
-    // Same record, new code, everything else kept.
-    std::string code = c.keys;
-    code.resize(4, ' ');
-    EXPECT_EQ(Account(record).code, code);
-    EXPECT_EQ(Account(record).description, description);
-  }
+const RenameCase Renames[] = {
+    {"stays, just after its predecessor", "D", "CC",
+     {"B   ", "C   ", "CC  ", "E   ", "F   ", "RETE"}, 3},
+    {"stays, just before its successor", "D", "DD",
+     {"B   ", "C   ", "DD  ", "E   ", "F   ", "RETE"}, 3},
+    {"moves backwards", "D", "BB", {"B   ", "BB  ", "C   ", "E   ", "F   ", "RETE"}, 3},
+    {"moves to the end", "D", "0", {"B   ", "C   ", "E   ", "F   ", "RETE", "0   "}, 3},
+    {"leaves the head", "B", "EE", {"C   ", "D   ", "E   ", "EE  ", "F   ", "RETE"}, 4},
+    {"moves past the last", "F", "1", {"B   ", "C   ", "D   ", "E   ", "RETE", "1   "}, 3},
+    {"becomes the head", "RETE", "A", {"A   ", "B   ", "C   ", "D   ", "E   ", "F   "}, 2},
+};
+
+class Rename : public support::InTempDirTest, public testing::WithParamInterface<RenameCase> {};
+
+// The same record with its new code, everything else kept, at its new place in the chain.
+TEST_P(Rename, MovesTheAccountInTheChain) {
+  const RenameCase& c = GetParam();
+  support::Book book;
+  for (const char* code : {"B", "C", "D", "E", "F"})
+    book.Account(code, "CA", std::string("Account ") + code);
+  const int record = book.RecordOf(c.from);
+  const StoredAccount before = AccountAt(record);
+  TestConsole con;
+  Screen screen(con);
+  // Load, back to the code field, type the new code and delete what is left of the old.
+  const std::string dels(4 - std::string(c.to).size(), '|');
+  RunAccountKeys(con, screen, std::string("M\r") + c.from + "\t<" + c.to + dels + "\t\t\t\t\t");
+  EXPECT_EQ(ChainCodes(), c.chain);
+  EXPECT_EQ(FirstByCode(), c.firstByCode);
+  EXPECT_EQ(LastAccountRecord(), 7);
+  const StoredAccount after = AccountAt(record);
+  EXPECT_EQ(after.code, Pad(c.to, 4));
+  EXPECT_EQ(after.type, before.type);
+  EXPECT_EQ(after.description, before.description);
 }
 
-// Chain of groups: G1 (CA group, 2 members M1 M2), G2 (CA group, no members), P plain CA.
-TEST(AccountModify, MemberCountsFollowTheGroupCode) {
-  struct Case {
-    const char* keys;
-    int g1Count, g2Count;
-    char m1Mark;
-    int m1Link;
-  };
-  const int g1 = 3, g2 = 4, m1 = 5;
-  const Case cases[] = {
-      {"M\rM1\t\t\tG2\t\t", 1, 1, '#', g2},     // from G1 to G2
-      {"M\rM1\t\t\t||||\t\t", 1, 0, ' ', 0},    // out of its group
-      {"M\rP\t\t\tg2\t\t", 2, 1, '#', g1},      // a plain account joins G2 (M1 untouched)
-      {"M\rM1\t\tRenamed\t\t\t", 2, 0, '#', g1},  // keeps its group
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TempDir dir;
-    MakeEmptyBooks();
-    Add("G1", "CA", "Group one", '*', 2);
-    Add("G2", "CA", "Group two", '*', 0);
-    Add("M1", "CA", "Member one", '#', g1);
-    Add("M2", "CA", "Member two", '#', g1);
-    Add("P", "CA", "Plain");
-    TestConsole con;
-    RunKeys(con, c.keys);
-    EXPECT_EQ(Account(g1).groupLink, c.g1Count);
-    EXPECT_EQ(Account(g2).groupLink, c.g2Count);
-    EXPECT_EQ(Account(m1).groupMark, c.m1Mark);
-    EXPECT_EQ(Account(m1).groupLink, c.m1Link);
-    EXPECT_EQ(Account(g1).groupMark, '*');
-  }
+INSTANTIATE_TEST_SUITE_P(Renames, Rename, testing::ValuesIn(Renames),
+                         support::CaseName<RenameCase>);
+
+struct MemberCase {
+  const char* name;
+  const char* keys;
+  int g1Count, g2Count;
+  char m1Mark;
+  int m1Link;
+};
+void PrintTo(const MemberCase& c, std::ostream* out) { *out << c.name; }
+
+// G1 (3, a CA group of M1 and M2), G2 (4, a CA group without members), M1 (5), M2 (6),
+// P (7, a plain CA account).
+constexpr int G1 = 3, G2 = 4, M1 = 5;
+const MemberCase Members[] = {
+    {"a member moves to another group", "M\rM1\t\t\tG2\t\t", 1, 1, '#', G2},
+    {"a member leaves its group", "M\rM1\t\t\t||||\t\t", 1, 0, ' ', 0},
+    {"a plain account joins a group", "M\rP\t\t\tg2\t\t", 2, 1, '#', G1},
+    {"a member keeps its group", "M\rM1\t\tRenamed\t\t\t", 2, 0, '#', G1},
+};
+
+class MemberCount : public support::InTempDirTest,
+                    public testing::WithParamInterface<MemberCase> {};
+
+TEST_P(MemberCount, FollowsTheGroupCode) {
+  const MemberCase& c = GetParam();
+  support::Book book;
+  book.Group("G1", "CA", "Group one");
+  book.Group("G2", "CA", "Group two");
+  book.Member("M1", "CA", "Member one", "G1");
+  book.Member("M2", "CA", "Member two", "G1");
+  book.Account("P", "CA", "Plain");
+  TestConsole con;
+  Screen screen(con);
+  RunAccountKeys(con, screen, c.keys);
+  EXPECT_EQ(AccountAt(G1).groupLink, c.g1Count);
+  EXPECT_EQ(AccountAt(G2).groupLink, c.g2Count);
+  EXPECT_EQ(AccountAt(M1).groupMark, c.m1Mark);
+  EXPECT_EQ(AccountAt(M1).groupLink, c.m1Link);
+  EXPECT_EQ(AccountAt(G1).groupMark, '*');
 }
 
-// DEP (CN) reduces R1; R2 has no contra account; CNG is a CN group reducing R3.
-TEST(AccountModify, ContraPairingFollowsTheReferenceCode) {
-  const int dep = 3, r1 = 4, r2 = 5, cng = 6, r3 = 7;
-  struct Case {
-    const char* keys;
-    int depLink, r1Link, r2Link, cngCount;
-    char depMark;
-  };
-  const Case cases[] = {
-      {"M\rDEP\t\t\t\tR2\t", r2, 0, dep, 0, ' '},       // re-paired to R2
-      {"M\rDEP\t\t\tCNG\t||||\t", 0, 0, 0, 1, '#'},      // into the CN group instead
-      {"M\rR1\t\tFirst asset\t\t\t", r1, dep, 0, 0, ' '},  // the reduced account keeps its link
-      {"M\rDEP\t<DP||\t\t\t\t\t", r1, dep, 0, 0, ' '},  // a rename keeps the pairing
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    TempDir dir;
-    MakeEmptyBooks();
-    Add("DEP", "CN", "Depreciation", ' ', 0, r1);
-    Add("R1", "NA", "Asset one", ' ', 0, dep);
-    Add("R2", "NA", "Asset two");
-    Add("CNG", "CN", "Contra group", '*', 0, r3);
-    Add("R3", "NA", "Asset three", ' ', 0, cng);
-    TestConsole con;
-    Screen screen = RunKeys(con, c.keys);
-    EXPECT_EQ(screen.RowText(4), Padded(""));
-    EXPECT_EQ(Account(dep).referenceLink, c.depLink);
-    EXPECT_EQ(Account(r1).referenceLink, c.r1Link);
-    EXPECT_EQ(Account(r2).referenceLink, c.r2Link);
-    EXPECT_EQ(Account(cng).groupLink, c.cngCount);
-    EXPECT_EQ(Account(dep).groupMark, c.depMark);
-    EXPECT_EQ(Account(r3).referenceLink, cng);
-  }
+INSTANTIATE_TEST_SUITE_P(Members, MemberCount, testing::ValuesIn(Members),
+                         support::CaseName<MemberCase>);
+
+struct PairingCase {
+  const char* name;
+  const char* keys;
+  int depLink, r1Link, r2Link, cngCount;
+  char depMark;
+};
+void PrintTo(const PairingCase& c, std::ostream* out) { *out << c.name; }
+
+// R1 (3) is reduced by DEP (4, CN); R2 (5) has no contra account; R3 (6) is reduced by the CN
+// group CNG (7).
+constexpr int R1 = 3, Dep = 4, R2 = 5, R3 = 6, Cng = 7;
+const PairingCase Pairings[] = {
+    {"re-paired to another account", "M\rDEP\t\t\t\tR2\t", R2, 0, Dep, 0, ' '},
+    {"into the CN group instead", "M\rDEP\t\t\tCNG\t||||\t", 0, 0, 0, 1, '#'},
+    {"the reduced account keeps its link", "M\rR1\t\tFirst asset\t\t\t", R1, Dep, 0, 0, ' '},
+    {"a rename keeps the pairing", "M\rDEP\t<DP||\t\t\t\t\t", R1, Dep, 0, 0, ' '},
+};
+
+class ContraPairing : public support::InTempDirTest,
+                      public testing::WithParamInterface<PairingCase> {};
+
+TEST_P(ContraPairing, FollowsTheReferenceCode) {
+  const PairingCase& c = GetParam();
+  support::Book book;
+  book.Account("R1", "NA", "Asset one");
+  book.Contra("DEP", "Depreciation", "R1");
+  book.Account("R2", "NA", "Asset two");
+  book.Account("R3", "NA", "Asset three");
+  book.ContraGroup("CNG", "Contra group", "R3");
+  TestConsole con;
+  Screen screen(con);
+  RunAccountKeys(con, screen, c.keys);
+  EXPECT_EQ(screen.RowText(4), Pad(""));
+  EXPECT_EQ(AccountAt(Dep).referenceLink, c.depLink);
+  EXPECT_EQ(AccountAt(R1).referenceLink, c.r1Link);
+  EXPECT_EQ(AccountAt(R2).referenceLink, c.r2Link);
+  EXPECT_EQ(AccountAt(Cng).groupLink, c.cngCount);
+  EXPECT_EQ(AccountAt(Dep).groupMark, c.depMark);
+  EXPECT_EQ(AccountAt(R3).referenceLink, Cng);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairings, ContraPairing, testing::ValuesIn(Pairings),
+                         support::CaseName<PairingCase>);
 
 // A damaged chain that does not lead to the loaded account: refused before any write.
-TEST(AccountModify, AccountMissingFromTheChainIsNotOverwritten) {
-  TempDir dir;
-  MakeSmallChart();
+TEST_F(AccountSave, AccountMissingFromTheChainIsNotOverwritten) {
+  SmallChart();
   {
     shared::AccountsFile accounts;
     accounts.Open();
@@ -254,7 +289,7 @@ TEST(AccountModify, AccountMissingFromTheChainIsNotOverwritten) {
   TestConsole con;
   con.Type(ToAccountsMenu).Type("M\rCASH\t\tChanged\t\t\t");
   Screen screen(con);
-  EXPECT_EQ(RunToEnd(con, screen), 1);
+  EXPECT_EQ(support::RunKorvat1(con, screen), 1);
   EXPECT_NE(screen.RowText(1).find("ACCOUNTS.DAT"), std::string::npos) << screen.RowText(1);
   EXPECT_EQ(FileBytes("ACCOUNTS.DAT"), before);
 }

@@ -8,29 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "account_test_helpers.h"
 #include "books/korvat1.h"
 #include "console/test_console.h"
 #include "crash_harness.h"
 #include "shared/disk.h"
 #include "shared/invariants.h"
+#include "support/keys.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-// Keys as these tests write them: "<" Shift-Tab, "!" F10, "^" End; every other character is
-// its own key.
-void TypeKeys(console::TestConsole& con, const std::string& text) {
-  for (char c : text) {
-    if (c == '<')
-      con.Press(console::ExtKey(console::keys::ShiftTab));
-    else if (c == '!')
-      con.Press(console::ExtKey(console::keys::F10));
-    else if (c == '^')
-      con.Press(console::ExtKey(console::keys::End));
-    else
-      con.Type(std::string(1, c));
-  }
-}
 
 std::string AccountKeys(const std::string& code, const std::string& type,
                         const std::string& description, const std::string& group = "",
@@ -55,7 +41,7 @@ std::string EntryKeys(const std::string& date, const std::vector<Line>& lines,
 void RunKorvat1Keys(const std::string& keys) {
   console::TestConsole con;
   con.SetPollTakesKeys(false);
-  TypeKeys(con, keys);
+  support::TypeKeys(con, keys);
   console::Screen screen(con);
   if (books::RunKorvat1(screen) != 0) throw shared::FileError(screen.RowText(1));
 }
@@ -110,7 +96,7 @@ class AllOrNothingScreens : public ::testing::Test {
     shared::disk::FailAfter(-1);
     shared::disk::FailOnce(0, 0);
   }
-  account_tests::TempDir dir;
+  support::InTempDir dir;
 };
 
 TEST_F(AllOrNothingScreens, ACrashAtEveryOperationLeavesTheBooksBeforeOrAfter) {
@@ -142,7 +128,7 @@ TEST_F(AllOrNothingScreens, AFullDiskIsReportedWithTheFileAndTheReason) {
   const crash_test::Files start = Books();
   console::TestConsole con;
   con.SetPollTakesKeys(false);
-  TypeKeys(con, Kinds()[1].keys);
+  support::TypeKeys(con, Kinds()[1].keys);
   console::Screen screen(con);
   shared::disk::FailOnce(5, ENOSPC);  // the first write to the journal itself
   EXPECT_EQ(books::RunKorvat1(screen), 1);

@@ -8,64 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "account_test_helpers.h"
-#include "console/kit.h"
+#include "books/korvat1_screens.h"
+#include "shared/accounts.h"
 #include "shared/dates.h"
 #include "shared/journal.h"
 #include "tools/book_check.h"
 
 namespace {
 
-using account_tests::ChainCodes;
-using account_tests::TempDir;
+using namespace books_test;
 using Codes = std::vector<std::string>;
 
-// Keys as the tests write them: "~" Right arrow, "|" Del, "<" Shift-Tab, "!" F10, "^" End.
-void TypeKeys(console::TestConsole& con, const std::string& text) {
-  for (char c : text) {
-    if (c == '~')
-      con.Press(console::ExtKey(console::keys::Right));
-    else if (c == '|')
-      con.Press(console::ExtKey(console::keys::Del));
-    else if (c == '<')
-      con.Press(console::ExtKey(console::keys::ShiftTab));
-    else if (c == '!')
-      con.Press(console::ExtKey(console::keys::F10));
-    else if (c == '^')
-      con.Press(console::ExtKey(console::keys::End));
-    else
-      con.Type(std::string(1, c));
-  }
-}
-
-// The keys of one account on the add or modify form: each field and Tab.
-std::string AccountKeys(const std::string& code, const std::string& type,
-                        const std::string& description, const std::string& group = "",
-                        const std::string& reference = "") {
-  return code + "\t" + type + "\t" + description + "\t" + group + "\t" + reference + "\t";
-}
-
-struct Line {
-  std::string account, side, amount, number;
-};
-
-// A journal form from its date field to F10.
-std::string EntryKeys(const std::string& date, const std::vector<Line>& lines,
-                      const std::string& comment = "") {
+// A journal form from its date field to F10, with an optional comment after End.
+std::string SessionEntry(const std::string& date, const std::vector<TypedLine>& lines,
+                         const std::string& comment = "") {
   std::string keys = date + "\t";
-  for (const Line& l : lines) keys += l.account + "\t" + l.side + "\t" + l.amount + "\t" + l.number + "\t";
+  for (const TypedLine& l : lines)
+    keys += l.account + "\t" + l.side + "\t" + l.amount + "\t" + l.number + "\t";
   if (!comment.empty()) keys += "^" + comment;
   return keys + "!";
-}
-
-std::vector<std::string> ChainDates() {
-  shared::JournalFile journal;
-  journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
-  std::vector<std::string> dates;
-  for (int h : journal.DateOrder()) {
-    dates.push_back(shared::FormatDate(shared::ToDateValue(journal.ReadEntryHeader(h).date)));
-  }
-  return dates;
 }
 
 shared::AccountRecord AccountByCode(const std::string& code) {
@@ -84,14 +45,11 @@ int RecordOf(const std::string& code) {
 
 // Runs KORVAT1 over the whole script, which must end the program through its menus.
 void RunSession(const std::string& keys) {
-  console::TestConsole con;
-  con.SetPollTakesKeys(false);
+  TestConsole con;
   TypeKeys(con, keys);
-  console::Screen screen(con);
-  int status = -1;
-  try {
-    status = books::RunKorvat1(screen);
-  } catch (const console::ScriptExhausted&) {
+  Screen screen(con);
+  const int status = support::RunKorvat1(con, screen);
+  if (status == StillWaiting) {
     std::string rows;
     for (int r = 1; r <= 12; ++r) rows += screen.RowText(r) + "\n";
     FAIL() << "the script ran out; the screen shows:\n" << rows;
@@ -105,6 +63,8 @@ void ExpectSound() {
   for (const std::string& p : report.problems) problems += p + "\n";
   EXPECT_TRUE(report.problems.empty()) << tools::CheckSummary(report) << "\n" << problems;
 }
+
+using BooksStaySound = support::InTempDirTest;
 
 // The first start: the notice, the new journal with deletions allowed, any key.
 const std::string FirstStart = " c\rd\r ";
@@ -131,8 +91,7 @@ const std::string Chart =
     AccountKeys("AP", "CL", "Payables") +
     AccountKeys("CAP", "OE", "Owner capital");
 
-TEST(BooksStaySound, AccountsOfEveryKindAndTheirChanges) {
-  TempDir dir;
+TEST_F(BooksStaySound, AccountsOfEveryKindAndTheirChanges) {
   RunSession(FirstStart + Chart + LeaveAccounts);
   EXPECT_EQ(ChainCodes(), (Codes{"AP  ", "BANK", "BNK1", "BNK2", "CAP ", "CASH", "DEP ", "EQP ",
                                  "LOAN", "OFFC", "PAPR", "RET ", "RETE", "SALE", "SAVE", "TOOL",
@@ -166,31 +125,30 @@ TEST(BooksStaySound, AccountsOfEveryKindAndTheirChanges) {
   ExpectSound();
 }
 
-TEST(BooksStaySound, EntriesStoredInEveryWayChangedAndDeleted) {
-  TempDir dir;
+TEST_F(BooksStaySound, EntriesStoredInEveryWayChangedAndDeleted) {
   RunSession(FirstStart + Chart + LeaveAccounts);
 
   RunSession(
       " J\ri\r" +
-      EntryKeys("01/02/87", {{"CASH", "D", "5000", ""}, {"CAP", "C", "5000", ""}},
+      SessionEntry("01/02/87", {{"CASH", "D", "5000", ""}, {"CAP", "C", "5000", ""}},
                 "Owner pays in") + "i\r" +
-      EntryKeys("01/05/87", {{"BNK1", "D", "1200.50", "7"}, {"BNK2", "D", "300.25", ""},
+      SessionEntry("01/05/87", {{"BNK1", "D", "1200.50", "7"}, {"BNK2", "D", "300.25", ""},
                              {"CASH", "C", "1500.75", ""}}) + "i\r" +
       // Monthly from January to June, weekly through February.
-      EntryKeys("01/10/87", {{"PAPR", "D", "45", ""}, {"CASH", "C", "45", ""}}) +
+      SessionEntry("01/10/87", {{"PAPR", "D", "45", ""}, {"CASH", "C", "45", ""}}) +
       "m\r01/31/87\r06/30/87\r" +
-      EntryKeys("01/10/87", {{"PAPR", "D", "3.10", ""}, {"BNK1", "C", "3.10", ""}}) +
+      SessionEntry("01/10/87", {{"PAPR", "D", "3.10", ""}, {"BNK1", "C", "3.10", ""}}) +
       "w\r02/02/87\r02/23/87\r" +
       // Typed the wrong way round and reversed before storing.
-      EntryKeys("02/14/87", {{"CASH", "D", "99.99", ""}, {"SALE", "C", "99.99", ""}}) +
+      SessionEntry("02/14/87", {{"CASH", "D", "99.99", ""}, {"SALE", "C", "99.99", ""}}) +
       "r\ri\r" +
       // Two accounts that do not exist yet, created from the journal.
-      EntryKeys("03/01/87", {{"RENT", "D", "800", ""}, {"DEPO", "D", "200", ""},
+      SessionEntry("03/01/87", {{"RENT", "D", "800", ""}, {"DEPO", "D", "200", ""},
                              {"CASH", "C", "1000", ""}}) +
       "n\rex\rRent of the shop\rn\rca\rRent deposit\ri\r" +
-      EntryKeys("03/03/87", {{"CASH", "D", "2500", ""}, {"SALE", "C", "2500", ""}}) + "i\r" +
-      EntryKeys("03/04/87", {{"RET", "D", "120", ""}, {"CASH", "C", "120", ""}}) + "i\r" +
-      EntryKeys("03/05/87", {{"VD1", "C", "50", ""}, {"DEP", "C", "25", ""},
+      SessionEntry("03/03/87", {{"CASH", "D", "2500", ""}, {"SALE", "C", "2500", ""}}) + "i\r" +
+      SessionEntry("03/04/87", {{"RET", "D", "120", ""}, {"CASH", "C", "120", ""}}) + "i\r" +
+      SessionEntry("03/05/87", {{"VD1", "C", "50", ""}, {"DEP", "C", "25", ""},
                              {"PAPR", "D", "75", ""}}) + "i\r" +
       // Browse from the entry stored last: two back, change its date (a new entry, the old
       // one kept), delete the new one, one back and delete that one too, then change the
@@ -209,13 +167,12 @@ TEST(BooksStaySound, EntriesStoredInEveryWayChangedAndDeleted) {
 
 // The chart keeps changing after entries name its accounts; the first entry is deleted and
 // the program goes back to the main menu and in again between the changes.
-TEST(BooksStaySound, ChartChangesUnderPostedEntries) {
-  TempDir dir;
+TEST_F(BooksStaySound, ChartChangesUnderPostedEntries) {
   RunSession(FirstStart + Chart + LeaveAccounts);
   RunSession(" J\ri\r" +
-             EntryKeys("02/01/87", {{"BNK1", "D", "10", ""}, {"CASH", "C", "10", ""}}) + "i\r" +
-             EntryKeys("02/02/87", {{"DEP", "C", "5", ""}, {"PAPR", "D", "5", ""}}) + "i\r" +
-             EntryKeys("02/03/87", {{"NEWA", "D", "1", ""}, {"SALE", "C", "1", ""}}) +
+             SessionEntry("02/01/87", {{"BNK1", "D", "10", ""}, {"CASH", "C", "10", ""}}) + "i\r" +
+             SessionEntry("02/02/87", {{"DEP", "C", "5", ""}, {"PAPR", "D", "5", ""}}) + "i\r" +
+             SessionEntry("02/03/87", {{"NEWA", "D", "1", ""}, {"SALE", "C", "1", ""}}) +
              "n\rca\rFrom the journal\ri\r\x1b" +
              // Delete the first entry: browse from the last, two back.
              "m\rb\r2\rx\r\x1b\x1b" +
@@ -236,8 +193,7 @@ TEST(BooksStaySound, ChartChangesUnderPostedEntries) {
 // A monthly series of ten years typed into the form of a book of 1,500 earlier entries, from
 // 1975 to 1994 in no order: exactly its 120 copies are stored, 01/15/80 to 12/15/89, each at its
 // place among the earlier entries, and every earlier entry stays on the date chain.
-TEST(BooksStaySound, ATenYearMonthlySeriesAmongEarlierEntries) {
-  TempDir dir;
+TEST_F(BooksStaySound, ATenYearMonthlySeriesAmongEarlierEntries) {
   RunSession(FirstStart + "U\rA\r" + AccountKeys("CASH", "CA", "Cash") +
              AccountKeys("SALE", "RV", "Sales") + LeaveAccounts);
   std::vector<std::string> expected;
@@ -265,7 +221,8 @@ TEST(BooksStaySound, ATenYearMonthlySeriesAmongEarlierEntries) {
     for (int month = 1; month <= 12; ++month)
       expected.push_back(shared::FormatDate(year * 10000 + month * 100 + 15));
 
-  RunSession(" J\ri\r" + EntryKeys("03/03/83", {{"CASH", "D", "25", ""}, {"SALE", "C", "25", ""}}) +
+  RunSession(" J\ri\r" +
+             SessionEntry("03/03/83", {{"CASH", "D", "25", ""}, {"SALE", "C", "25", ""}}) +
              "m\r01/15/80\t12/15/89\r" + "\x1b\x1b\x1b");
 
   std::vector<std::string> dates = ChainDates();

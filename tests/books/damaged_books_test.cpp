@@ -6,18 +6,19 @@
 #include <functional>
 #include <string>
 
-#include "account_test_helpers.h"
 #include "books/korvat1.h"
 #include "console/test_console.h"
 #include "crash_harness.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
+#include "support/book.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // A chart of two accounts and a journal of 50 entries.
 crash_test::Files SoundBooks() {
-  account_tests::MakeEmptyBooks();
+  support::Book book;
   shared::AccountsFile accounts;
   accounts.Open();
   const int cash = accounts.AddAccount("CASH", "CA", "Cash", ' ', 0, 0);
@@ -73,7 +74,7 @@ TEST(DamagedBooks, AreRefusedNamingTheFileAndLeftAsTheyAre) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    account_tests::TempDir dir;
+    support::InTempDir dir;
     crash_test::Files books = SoundBooks();
     c.damage(books);
     crash_test::Put(books);

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "e2e/tmux_harness.h"
-#include "shared/accounts.h"
-#include "shared/journal.h"
+#include "support/book.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -167,21 +167,10 @@ class ConsoleAcceptanceTest : public ::testing::Test {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     program_ = std::string(KORVAT_BIN_DIR) + "/books/korvat1";
     if (access(program_.c_str(), X_OK) != 0) GTEST_SKIP() << "korvat1 is not built";
-    char pattern[] = "/tmp/korvat-console-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     // Existing books: the program goes from the notice screen straight to the main menu.
-    shared::AccountsFile accounts;
-    accounts.Open(dir_ + "/ACCOUNTS.DAT");
-    accounts.InitialiseIfNew();
-    shared::JournalFile journal;
-    journal.Open(dir_ + "/JOURNAL.DAT");
-    journal.InitialiseEmpty(1);
+    support::Book books(1, dir_);
   }
-  void TearDown() override {
-    t_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { t_.reset(); }
 
   // Starts korvat1 under `term`; its whole output, from the first byte, is recorded. With
   // `after`, the shell runs that command once korvat1 has ended (and the exit status is its).
@@ -255,7 +244,10 @@ class ConsoleAcceptanceTest : public ::testing::Test {
     ASSERT_TRUE(WaitForCursor({5, 7})) << t.Dump();
   }
 
-  std::string program_, dir_, raw_, tty_;
+  std::string program_;
+  support::TempDir temp_{"korvat-console-e2e"};
+  const std::string dir_ = temp_.Path().string();
+  std::string raw_, tty_;
   std::unique_ptr<e2e::TmuxSession> t_;
 };
 

@@ -3,35 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "e2e/tmux_harness.h"
+#include "support/file_bytes.h"
+#include "support/screen_rows.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-std::string Words(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) {
-    bytes += static_cast<char>(v & 0xff);
-    bytes += static_cast<char>((v >> 8) & 0xff);
-  }
-  return bytes;
-}
-
-std::string Pad(const std::string& text, std::size_t width) {
-  std::string padded = text;
-  padded.resize(width, ' ');
-  return padded;
-}
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using support::Pad;
+using support::Words;
 
 class Korvat1AcceptanceTest : public ::testing::Test {
  protected:
@@ -39,14 +21,10 @@ class Korvat1AcceptanceTest : public ::testing::Test {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     program_ = std::string(KORVAT_BIN_DIR) + "/books/korvat1";
     if (access(program_.c_str(), X_OK) != 0) GTEST_SKIP() << "korvat1 is not built";
-    char pattern[] = "/tmp/korvat1-accept-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  std::string program_, dir_;
+  std::string program_;
+  support::TempDir temp_{"korvat1-accept"};
+  const std::string dir_ = temp_.Path().string();
 };
 
 TEST_F(Korvat1AcceptanceTest, FirstEntryWithNewAccountsThenBreak) {
@@ -131,7 +109,7 @@ TEST_F(Korvat1AcceptanceTest, FirstEntryWithNewAccountsThenBreak) {
   EXPECT_EQ(t.Row(2), Pad("** BREAK **", 80));
 
   // ACCOUNTS.DAT: RETE, CASH (3) and SALE (4), chained CASH, RETE, SALE.
-  std::string a = Bytes(dir_ + "/ACCOUNTS.DAT");
+  std::string a = support::FileBytes(dir_ + "/ACCOUNTS.DAT");
   ASSERT_EQ(a.size(), 4u * 46);
   EXPECT_EQ(a.substr(0, 18), Words({4, 3, 2, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(a.substr(46, 43), "RETEOE" + Pad("Retained earnings", 30) + " " + Words({0, 0, 4}));
@@ -139,7 +117,7 @@ TEST_F(Korvat1AcceptanceTest, FirstEntryWithNewAccountsThenBreak) {
   EXPECT_EQ(a.substr(138, 43), "SALERV" + Pad("Sales", 30) + " " + Words({0, 0, 0}));
 
   // JOURNAL.DAT: header, the entry at 2 with one debit, one credit and one comment.
-  std::string j = Bytes(dir_ + "/JOURNAL.DAT");
+  std::string j = support::FileBytes(dir_ + "/JOURNAL.DAT");
   ASSERT_EQ(j.size(), 6u * 18);
   EXPECT_EQ(j.substr(0, 18), Words({6, 2, 2, 0, 0, 0, 0, 0, 1}));
   // 870315 = 0xD47AB: 0.11010100011110101011 (binary) x 2^20.

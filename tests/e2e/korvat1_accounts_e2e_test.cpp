@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "e2e/tmux_harness.h"
+#include "support/book.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
 
@@ -17,14 +18,9 @@ class Korvat1AccountsE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/korvat1-acc-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  std::string dir_;
+  support::TempDir temp_{"korvat1-acc-e2e"};
+  const std::string dir_ = temp_.Path().string();
 };
 
 TEST_F(Korvat1AccountsE2E, FirstStartAddAnAccountAndLeave) {
@@ -90,17 +86,10 @@ TEST_F(Korvat1AccountsE2E, FirstStartAddAnAccountAndLeave) {
 TEST_F(Korvat1AccountsE2E, ListingStopsAtThePageEndAndSavesEveryLine) {
   const std::string program = std::string(KORVAT_BIN_DIR) + "/books/korvat1";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  {
-    shared::AccountsFile accounts;
-    accounts.Open(dir_ + "/ACCOUNTS.DAT");
-    accounts.InitialiseIfNew();
-    for (int i = 1; i <= 18; ++i) {
-      const std::string code = "A" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-      accounts.AddAccount(code + " ", "CA", "Account " + code, ' ', 0, 0);
-    }
-    shared::JournalFile journal;
-    journal.Open(dir_ + "/JOURNAL.DAT");
-    journal.InitialiseEmpty(1);
+  support::Book book(1, dir_);
+  for (int i = 1; i <= 18; ++i) {
+    const std::string code = "A" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    book.Account(code, "CA", "Account " + code);
   }
   e2e::TmuxSession t(program, dir_);
   ASSERT_TRUE(t.WaitForText("Press any key to continue...")) << t.Dump();
@@ -135,8 +124,7 @@ TEST_F(Korvat1AccountsE2E, ListingStopsAtThePageEndAndSavesEveryLine) {
   ASSERT_EQ(t.WaitForExit(), 0) << t.Dump();
   EXPECT_EQ(t.Row(2).rfind("** BREAK **", 0), 0u) << t.Dump();
 
-  std::ifstream in(dir_ + "/ACCOUNTS.PRT", std::ios::binary);
-  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string printed = support::FileBytes(dir_ + "/ACCOUNTS.PRT");
   EXPECT_EQ(printed.rfind("\r\n\r\n CODE  TYPE  DESCRIPTION", 0), 0u);
   EXPECT_EQ(printed.size(), 4u + 62 + 2 + 19 * 58);
 }

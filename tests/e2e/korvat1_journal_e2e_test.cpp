@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/tmux_harness.h"
+#include "support/temp_dir.h"
 #include "shared/accounts.h"
 #include "shared/journal.h"
 
@@ -17,14 +18,10 @@ class Korvat1JournalE2eTest : public ::testing::Test {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     program_ = std::string(KORVAT_BIN_DIR) + "/books/korvat1";
     if (access(program_.c_str(), X_OK) != 0) GTEST_SKIP() << "korvat1 is not built";
-    char pattern[] = "/tmp/korvat-jrn-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  std::string program_, dir_;
+  std::string program_;
+  support::TempDir temp_{"korvat-jrn-e2e"};
+  const std::string dir_ = temp_.Path().string();
 };
 
 TEST_F(Korvat1JournalE2eTest, RecordBrowseAndDeleteAnEntry) {

@@ -7,48 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "shared/accounts.h"
-#include "shared/journal.h"
+#include "support/book.h"
+#include "support/screen_rows.h"
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace {
 
-std::string Row80(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+std::string Row80(const std::string& text) { return support::Pad(text); }
 
 class Korvat2AcceptanceE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/korvat2-accept-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::string Program() const { return std::string(KORVAT_BIN_DIR) + "/reports/korvat2"; }
 
   // CASH 3 and SALE 4, two entries in March 1987.
   void BuildBook() {
-    shared::AccountsFile accounts;
-    accounts.Open(Path("ACCOUNTS.DAT"));
-    accounts.InitialiseIfNew();
-    accounts.AddAccount("CASH", "CA", "Cash", ' ', 0, 0);
-    accounts.AddAccount("SALE", "RV", "Sales", ' ', 0, 0);
-    shared::JournalFile journal;
-    journal.Open(Path("JOURNAL.DAT"));
-    journal.InitialiseEmpty(1);
-    int last = 0;
-    for (double date : {870305.0, 870320.0}) {
-      shared::StoreInput in;
-      in.date = date;
-      in.lines = {{3, 'D', "25", ""}, {4, 'C', "25", ""}};
-      in.lineCount = 2;
-      in.debitCount = 1;
-      in.creditCount = 1;
-      journal.StoreEntry(in, last);
-    }
+    support::Book book(1, dir_);
+    book.Account("CASH", "CA", "Cash");
+    book.Account("SALE", "RV", "Sales");
+    for (const char* date : {"03/05/87", "03/20/87"})
+      book.Entry(date, {{"CASH", 'D', "25"}, {"SALE", 'C', "25"}});
   }
 
-  std::string dir_;
+  support::TempDir temp_{"korvat2-accept"};
+  const std::string dir_ = temp_.Path().string();
 };
 
 TEST_F(Korvat2AcceptanceE2e, RefusalStaysOnTheScreenAndRemovesTheEmptyFiles) {

@@ -3,20 +3,16 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "e2e/tmux_harness.h"
-#include "shared/accounts.h"
-#include "shared/journal.h"
+#include "support/book.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-std::string ReadBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using support::FileBytes;
 
 class Korvat2JournalE2eTest : public ::testing::Test {
  protected:
@@ -24,37 +20,21 @@ class Korvat2JournalE2eTest : public ::testing::Test {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     program_ = std::string(KORVAT_BIN_DIR) + "/reports/korvat2";
     if (access(program_.c_str(), X_OK) != 0) GTEST_SKIP() << "korvat2 is not built";
-    char pattern[] = "/tmp/korvat2-jrn-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  std::string program_, dir_;
+  std::string program_;
+  support::TempDir temp_{"korvat2-jrn-e2e"};
+  const std::string dir_ = temp_.Path().string();
 };
 
 TEST_F(Korvat2JournalE2eTest, PrintsTheJournalOnly) {
   {
-    shared::AccountsFile accounts;
-    accounts.Open(dir_ + "/ACCOUNTS.DAT");
-    accounts.InitialiseIfNew();
-    const int cash = accounts.AddAccount("CASH", "CA", "Cash in hand", ' ', 0, 0);
-    const int sale = accounts.AddAccount("SALE", "RV", "Sales", ' ', 0, 0);
-    shared::JournalFile journal;
-    journal.Open(dir_ + "/JOURNAL.DAT");
-    journal.InitialiseEmpty(1);
-    shared::StoreInput in;
-    in.date = 870315;
-    in.lines = {{cash, 'D', "500.00", ""}, {sale, 'C', "500.00", "7"}};
-    in.lineCount = 2;
-    in.debitCount = 1;
-    in.creditCount = 1;
-    int last = 0;
-    journal.StoreEntry(in, last);
+    support::Book book(1, dir_);
+    book.Account("CASH", "CA", "Cash in hand");
+    book.Account("SALE", "RV", "Sales");
+    book.Entry("03/15/87", {{"CASH", 'D', "500.00"}, {"SALE", 'C', "500.00", "7"}});
   }
-  const std::string journalBefore = ReadBytes(dir_ + "/JOURNAL.DAT");
-  const std::string accountsBefore = ReadBytes(dir_ + "/ACCOUNTS.DAT");
+  const std::string journalBefore = FileBytes(dir_ + "/JOURNAL.DAT");
+  const std::string accountsBefore = FileBytes(dir_ + "/ACCOUNTS.DAT");
 
   e2e::TmuxSession t(program_, dir_);
   ASSERT_TRUE(t.WaitForText("Press any key to continue...")) << t.Dump();
@@ -104,11 +84,11 @@ TEST_F(Korvat2JournalE2eTest, PrintsTheJournalOnly) {
       "03/15/87 |    | CASH |Cash in hand                    |     500.00|           |\r\n" +
       "         |   7| SALE |  Sales                         |           |     500.00|\r\n" +
       rule;
-  EXPECT_EQ(ReadBytes(dir_ + "/JOURNAL.PRT"), expected);
+  EXPECT_EQ(FileBytes(dir_ + "/JOURNAL.PRT"), expected);
   for (const char* name : {"A1.TEM", "J.TEM", "JRL.TEM", "BG040187.DAT", "INCOME.PRT"})
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/" + name)) << name;
-  EXPECT_EQ(ReadBytes(dir_ + "/JOURNAL.DAT"), journalBefore);
-  EXPECT_EQ(ReadBytes(dir_ + "/ACCOUNTS.DAT"), accountsBefore);
+  EXPECT_EQ(FileBytes(dir_ + "/JOURNAL.DAT"), journalBefore);
+  EXPECT_EQ(FileBytes(dir_ + "/ACCOUNTS.DAT"), accountsBefore);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/tmux_harness.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -15,14 +16,9 @@ class TmuxHarnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!e2e::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/korvat-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  std::string dir_;
+  support::TempDir temp_{"korvat-e2e"};
+  const std::string dir_ = temp_.Path().string();
 };
 
 TEST_F(TmuxHarnessTest, RunsInWorkDirWithXtermOf80By25AndReportsExitStatus) {

@@ -76,6 +76,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace e2e {
 
 namespace detail {
@@ -148,24 +150,6 @@ inline std::string ShellQuote(std::string_view text) {
   return quoted + "'";
 }
 
-inline void RemoveTree(const std::string& path) {
-  if (DIR* dir = opendir(path.c_str())) {
-    while (dirent* item = readdir(dir)) {
-      std::string name = item->d_name;
-      if (name == "." || name == "..") continue;
-      std::string full = path + "/" + name;
-      struct stat info {};
-      if (lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        RemoveTree(full);
-      } else {
-        unlink(full.c_str());
-      }
-    }
-    closedir(dir);
-  }
-  rmdir(path.c_str());
-}
-
 }  // namespace detail
 
 inline bool TmuxAvailable() {
@@ -185,9 +169,6 @@ class TmuxSession {
     if (stat(workDir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
       throw std::runtime_error("tmux harness: no directory " + workDir);
     }
-    char pattern[] = "/tmp/korvat-tmux-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("tmux harness: cannot make a directory");
-    dir_ = pattern;
     socket_ = dir_ + "/socket";
     statusFile_ = dir_ + "/status";
     std::string config = dir_ + "/tmux.conf";
@@ -216,10 +197,7 @@ class TmuxSession {
                "; exec sleep 100000";
     int rc = Tmux({"-f", config, "new-session", "-d", "-s", "main", "-x", std::to_string(ColCount),
                    "-y", std::to_string(RowCount), "-c", workDir, "/bin/sh", "-c", command});
-    if (rc != 0) {
-      detail::RemoveTree(dir_);
-      throw std::runtime_error("tmux harness: tmux could not start " + program);
-    }
+    if (rc != 0) throw std::runtime_error("tmux harness: tmux could not start " + program);
     std::string pid;
     Tmux({"display-message", "-p", "-t", "main", "#{pane_pid}"}, &pid);
     panePid_ = std::atoi(pid.c_str());
@@ -228,10 +206,7 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  ~TmuxSession() {
-    Tmux({"kill-server"});
-    detail::RemoveTree(dir_);
-  }
+  ~TmuxSession() { Tmux({"kill-server"}); }
 
   void Type(std::string_view text) {
     if (text.empty()) return;
@@ -381,7 +356,11 @@ class TmuxSession {
     return rows;
   }
 
-  std::string dir_, socket_, statusFile_;
+  // The server's socket, its configuration and the exit status, under /tmp so that the
+  // socket's path stays short; removed after the server has been killed.
+  support::TempDir temp_{"korvat-tmux", "/tmp"};
+  std::string dir_ = temp_.Path().string();
+  std::string socket_, statusFile_;
   pid_t panePid_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <algorithm>
 
+#include "support/file_bytes.h"
 #include "temp_dir.h"
 
 namespace shared {
@@ -40,14 +41,14 @@ TEST_F(AccountsTest, NewFileHoldsHeaderAndRetainedEarningsByteForByte) {
   EXPECT_TRUE(f.InitialiseIfNew());
   EXPECT_FALSE(f.InitialiseIfNew());  // an existing file is left alone
   f.Close();
-  std::vector<unsigned char> expected(92, 0);
+  std::string expected(92, '\0');
   expected[0] = 2;
   expected[2] = 2;
   expected[4] = 2;
   const std::string account = std::string("RETEOE") + "Retained earnings" + std::string(13, ' ') + " ";
   std::copy(account.begin(), account.end(), expected.begin() + 46);
   expected[46 + 43] = expected[46 + 44] = expected[46 + 45] = ' ';
-  EXPECT_EQ(FileBytes(AccountsFileName), expected);
+  EXPECT_EQ(support::FileBytes(AccountsFileName), expected);
 }
 
 TEST_F(AccountsTest, RecordViewsRoundTripAndKeepTheHeaderTail) {
@@ -171,7 +172,7 @@ TEST_F(AccountsTest, AFullFileRefusesTheAccountAndWritesNothing) {
   h.firstByCode = 2;
   h.retainedEarningsRecord = 2;
   f.WriteHeader(h);
-  const auto before = FileBytes(AccountsFileName);
+  const auto before = support::FileBytes(AccountsFileName);
   try {
     f.AddAccount("NEW", "CA", "New", ' ', 0, 0);
     FAIL() << "AddAccount accepted an account into a full file";
@@ -179,7 +180,7 @@ TEST_F(AccountsTest, AFullFileRefusesTheAccountAndWritesNothing) {
     EXPECT_NE(std::string(e.what()).find("ACCOUNTS.DAT"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("full"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(FileBytes(AccountsFileName), before);
+  EXPECT_EQ(support::FileBytes(AccountsFileName), before);
 }
 
 TEST_F(AccountsTest, AnUninitialisedHeaderIsNeverOverwrittenByAnAccount) {

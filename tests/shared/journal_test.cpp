@@ -6,6 +6,7 @@
 #include <random>
 
 #include "shared/mbf.h"
+#include "support/file_bytes.h"
 #include "temp_dir.h"
 
 namespace shared {
@@ -48,12 +49,12 @@ TEST_F(JournalTest, NewJournalBytes) {
   JournalFile j;
   j.Open();
   j.InitialiseEmpty(2);
-  std::vector<unsigned char> expected(36, 0);
+  std::string expected(36, '\0');
   expected[0] = 1;
   expected[2] = 2;
   expected[4] = 2;
   expected[16] = 2;
-  EXPECT_EQ(FileBytes(JournalFileName), expected);
+  EXPECT_EQ(support::FileBytes(JournalFileName), expected);
   EXPECT_TRUE(j.DateOrder().empty());
 }
 
@@ -69,7 +70,7 @@ TEST_F(JournalTest, FirstEntryOverwritesTheMarkerAndHasExactRecords) {
   EXPECT_EQ(h.lastEntry, 2);
   EXPECT_EQ(h.firstEntry, 2);
   EXPECT_EQ(h.deletionPolicy, 1);
-  const auto bytes = FileBytes(JournalFileName);
+  const auto bytes = support::FileBytes(JournalFileName);
   ASSERT_EQ(bytes.size(), 4u * 18);
   const MbfBytes date = ToMbf(850115), amount = ToMbf(1234.56);
   std::vector<unsigned char> header = {1, 0, 1, 0, 0, 0};
@@ -118,10 +119,10 @@ TEST_F(JournalTest, CountsThatDisagreeWithTheLinesAreRefusedBeforeWriting) {
   j.InitialiseEmpty(1);
   StoreInput in = TwoLines(850101, SearchMode::LB);
   in.debitCount = 2;
-  const auto before = FileBytes(JournalFileName);
+  const auto before = support::FileBytes(JournalFileName);
   int lastStored = 0;
   EXPECT_THROW(j.StoreEntry(in, lastStored), EntryRefused);
-  EXPECT_EQ(FileBytes(JournalFileName), before);
+  EXPECT_EQ(support::FileBytes(JournalFileName), before);
 }
 
 TEST_F(JournalTest, ADateThatIsNoCalendarDateIsRefusedBeforeWriting) {
@@ -130,13 +131,13 @@ TEST_F(JournalTest, ADateThatIsNoCalendarDateIsRefusedBeforeWriting) {
   j.InitialiseEmpty(1);
   int lastStored = 0;
   j.StoreEntry(TwoLines(850101, SearchMode::LB), lastStored);
-  const auto before = FileBytes(JournalFileName);
+  const auto before = support::FileBytes(JournalFileName);
   // Month 00, month 13, February 30, day 00, half a day, a century later, nothing, negative.
   for (double date : {850015.0, 851301.0, 850230.0, 850100.0, 850115.5, 1000101.0, 0.0, -850115.0}) {
     SCOPED_TRACE(date);
     for (SearchMode mode : {SearchMode::LB, SearchMode::FF, SearchMode::MF})
       EXPECT_THROW(j.StoreEntry(TwoLines(date, mode), lastStored), EntryRefused);
-    EXPECT_EQ(FileBytes(JournalFileName), before);
+    EXPECT_EQ(support::FileBytes(JournalFileName), before);
   }
 }
 
@@ -155,7 +156,7 @@ TEST_F(JournalTest, OnlyNonBlankCommentsAreStoredInHeadAndTail) {
   EXPECT_EQ(e.header.commentCount, 2);
   EXPECT_EQ(e.comments, (std::vector<std::string>{first, third + std::string(20, ' ')}));
   EXPECT_EQ(j.ReadHeader().lastRecord, 2 + 2 + 4);
-  const auto bytes = FileBytes(JournalFileName);
+  const auto bytes = support::FileBytes(JournalFileName);
   const auto record = [&](int n) { return std::string(bytes.begin() + (n - 1) * 18, bytes.begin() + n * 18); };
   EXPECT_EQ(record(5), "ABCDEFGHIJKLMNOPQR");
   EXPECT_EQ(record(6), "STUVWXYZ0123      ");
@@ -311,7 +312,7 @@ TEST_F(JournalTest, UnlinkingTheOnlyEntryResetsTheJournal) {
   const int second = j.StoreEntry(TwoLines(850201, SearchMode::LB), lastStored);
   j.UnlinkEntry(first);
   EXPECT_EQ(j.UnlinkEntry(second), 2);
-  const auto bytes = FileBytes(JournalFileName);
+  const auto bytes = support::FileBytes(JournalFileName);
   std::vector<unsigned char> expectedStart(36, 0);
   expectedStart[0] = 1;
   expectedStart[2] = 2;
@@ -335,9 +336,9 @@ TEST_F(JournalTest, AnEntryBeyondTheLastRecordNumberIsRefused) {
     SCOPED_TRACE(lastRecord);
     h.lastRecord = static_cast<std::int16_t>(lastRecord);
     j.WriteHeader(h);
-    const auto full = FileBytes(JournalFileName);
+    const auto full = support::FileBytes(JournalFileName);
     EXPECT_THROW(j.StoreEntry(TwoLines(850201, SearchMode::LB), lastStored), JournalFull);
-    EXPECT_EQ(FileBytes(JournalFileName), full);
+    EXPECT_EQ(support::FileBytes(JournalFileName), full);
   }
   h.lastRecord = MaxRecordNumber - 3;
   j.WriteHeader(h);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/file_bytes.h"
 #include "temp_dir.h"
 
 namespace shared {
@@ -30,14 +31,13 @@ TEST_F(RecordFileTest, RecordsAreNumberedFromOneAndGapsFillWithZeros) {
   f.Write(1, {9});  // short input is padded with zeros
   EXPECT_EQ(f.Length(), 12);
   EXPECT_EQ(f.RecordCount(), 3);
-  EXPECT_EQ(shared_test::TempDirTest::FileBytes("DATA.DAT"),
-            (std::vector<unsigned char>{9, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
+  EXPECT_EQ(support::FileBytes("DATA.DAT"), std::string("\x09\0\0\0\0\0\0\0\x01\x02\x03\x04", 12));
   EXPECT_EQ(f.Read(2), Bytes(4, 0));
   EXPECT_EQ(f.Read(3), (Bytes{1, 2, 3, 4}));
 }
 
 TEST_F(RecordFileTest, ShortLastRecordReadsPaddedWithZeros) {
-  shared_test::TempDirTest::WriteBytes("DATA.DAT", {1, 2, 3, 4, 5, 6});
+  support::WriteFile("DATA.DAT", "\x01\x02\x03\x04\x05\x06");
   RecordFile f;
   f.Open("DATA.DAT", 4);
   EXPECT_EQ(f.Read(2), (Bytes{5, 6, 0, 0}));
@@ -61,11 +61,11 @@ TEST_F(RecordFileTest, ReadOnlyRefusesMissingFilesAndWrites) {
   RecordFile f;
   EXPECT_THROW(f.Open("NONE.DAT", 4, RecordFile::Mode::ReadOnly), FileError);
   EXPECT_FALSE(FileExists("NONE.DAT"));
-  shared_test::TempDirTest::WriteBytes("DATA.DAT", {1, 2, 3, 4});
+  support::WriteFile("DATA.DAT", "\x01\x02\x03\x04");
   f.Open("DATA.DAT", 4, RecordFile::Mode::ReadOnly);
   EXPECT_EQ(f.Read(1), (Bytes{1, 2, 3, 4}));
   EXPECT_THROW(f.Write(1, {9, 9, 9, 9}), FileError);
-  EXPECT_EQ(shared_test::TempDirTest::FileBytes("DATA.DAT"), (std::vector<unsigned char>{1, 2, 3, 4}));
+  EXPECT_EQ(support::FileBytes("DATA.DAT"), "\x01\x02\x03\x04");
 }
 
 TEST_F(RecordFileTest, SystemErrorsNameTheFileAndTheReason) {
@@ -92,14 +92,14 @@ TEST_F(RecordFileTest, MovedFileKeepsItsDescriptor) {
 TEST_F(RecordFileTest, FileLengthAndDelete) {
   EXPECT_EQ(FileLength("X.TEM"), 0);
   EXPECT_NO_THROW(DeleteFile("X.TEM"));  // a missing file is no error
-  shared_test::TempDirTest::WriteBytes("X.TEM", {1, 2, 3});
+  support::WriteFile("X.TEM", "\x01\x02\x03");
   EXPECT_EQ(FileLength("X.TEM"), 3);
   DeleteFile("X.TEM");
   EXPECT_FALSE(FileExists("X.TEM"));
 }
 
 TEST_F(RecordFileTest, PrintFileAppendsCrLfLinesAndNeverTruncates) {
-  shared_test::TempDirTest::WriteBytes("R.PRT", {'o', 'l', 'd', '\r', '\n'});
+  support::WriteFile("R.PRT", "old\r\n");
   {
     PrintFile p;
     p.Open("R.PRT");
@@ -111,8 +111,7 @@ TEST_F(RecordFileTest, PrintFileAppendsCrLfLinesAndNeverTruncates) {
   again.Open("R.PRT");
   again.WriteLine("B");
   again.Close();
-  const auto bytes = shared_test::TempDirTest::FileBytes("R.PRT");
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old\r\nA\r\n\f\r\nB\r\n");
+  EXPECT_EQ(support::FileBytes("R.PRT"), "old\r\nA\r\n\f\r\nB\r\n");
 }
 
 TEST(RecordViews, IntegersAreSignedLittleEndianAndTextsBlankPadded) {
