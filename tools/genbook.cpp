@@ -184,6 +184,8 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
 
   shared::AccountsFile accounts;
   accounts.Open(accountsName);
+  // The whole chart is one change: one commit (and one sync) for any number of accounts.
+  shared::Change chartChange(accounts.File());
   accounts.InitialiseIfNew();
   const int toAdd = std::clamp(options.accounts, 1, MaxGeneratedAccounts) - 1;
   const std::vector<AccountPlanItem> plan = PlanChart(random, toAdd);
@@ -193,43 +195,25 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const AccountPlanItem& item = plan[i];
     const std::string description = RandomText(random, shared::CommentWidth, true);
+    // The account form's add: the member count of its group and the contra pairing are kept
+    // by the add itself.
+    const int group = item.kind == Kind::Member ? recordOf[item.group] : 0;
     const int reference = item.reference >= 0 ? recordOf[item.reference] : 0;
-    int record = 0;
-    switch (item.kind) {
-      case Kind::Plain:
-        record = accounts.AddAccount(codes[i], item.type, description, ' ', 0, 0);
-        break;
-      case Kind::Group:
-        record = accounts.AddAccount(codes[i], item.type, description, '*', 0, 0);
-        break;
-      case Kind::ContraGroup:
-        record = accounts.AddAccount(codes[i], item.type, description, '*', 0, reference);
-        break;
-      case Kind::Contra:
-        record = accounts.AddAccount(codes[i], item.type, description, ' ', 0, reference);
-        break;
-      case Kind::Member: {
-        const int group = recordOf[item.group];
-        record = accounts.AddAccount(codes[i], item.type, description, '#', group, 0);
-        shared::AccountRecord g = accounts.ReadAccount(group);
-        ++g.groupLink;
-        accounts.WriteAccount(group, g);
-        break;
-      }
-    }
-    if (reference != 0) {
-      // The pair points both ways.
-      shared::AccountRecord r = accounts.ReadAccount(reference);
-      r.referenceLink = static_cast<std::int16_t>(record);
-      accounts.WriteAccount(reference, r);
-    }
-    recordOf[i] = record;
-    if (item.kind != Kind::Group && item.kind != Kind::ContraGroup) postable.push_back(record);
+    const char mark = item.kind == Kind::Member                                   ? '#'
+                      : item.kind == Kind::Group || item.kind == Kind::ContraGroup ? '*'
+                                                                                   : ' ';
+    recordOf[i] =
+        accounts.AddAccountWithLinks(codes[i], item.type, description, mark, group, reference);
+    if (mark != '*') postable.push_back(recordOf[i]);
   }
+  chartChange.Commit();
   result.accounts = static_cast<int>(plan.size()) + 1;
 
   shared::JournalFile journal;
   journal.Open(journalName);
+  // The whole journal is one change too; an entry that does not fit is refused before it
+  // writes anything, so the change holds only whole entries.
+  shared::Change journalChange(journal.File());
   journal.InitialiseEmpty(1);
   std::vector<int> live;                 // header records of the live entries
   std::vector<shared::DateValue> recent;  // dates lately used, for back-dated entries
@@ -300,6 +284,7 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
       ++result.deleted;
     }
   }
+  journalChange.Commit();
   return result;
 }
 

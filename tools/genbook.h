@@ -1,8 +1,10 @@
 // A generator of sound random books, for tests and benchmarks: a chart with group accounts
 // and their members, contra pairs and every type, and a journal of balanced entries with
 // comments, same-date entries and deleted entries, all written through the shared library's
-// own AddAccount, StoreEntry and UnlinkEntry. It writes only what a user could have typed into
-// the forms, so that the books it makes are books the programs could have made.
+// own steps: AddAccountWithLinks (korvat1's whole account add, member count and contra pairing
+// included), StoreEntry and UnlinkEntry. It writes only what a user could have typed into the
+// forms, so that the books it makes are books the programs could have made. Each file is
+// written as one change, committed once.
 #pragma once
 
 #include <cstdint>

@@ -168,6 +168,24 @@ TEST_F(GenbookTest, ASeedGivesTheSameBook) {
   EXPECT_NE(generate(43, "c"), first);
 }
 
+// Each file is written as one change: the disk sees the same few operations (create, rollback
+// file, write, sync, remove) for a book of any size.
+TEST_F(GenbookTest, WritesEachFileAsOneChange) {
+  auto operationsFor = [](int accounts, int entries, const std::string& dir) {
+    std::filesystem::create_directory(dir);
+    tools::GenbookOptions options;
+    options.accounts = accounts;
+    options.entries = entries;
+    options.dir = dir;
+    shared::disk::ResetOperationCount();
+    tools::GenerateBook(options);
+    return shared::disk::OperationCount();
+  };
+  const long long small = operationsFor(20, 10, "small");
+  EXPECT_EQ(operationsFor(2000, 3000, "large"), small);
+  EXPECT_LT(small, 40);
+}
+
 TEST_F(GenbookTest, FillsBothFilesToTheirFullSize) {
   tools::GenbookOptions options;
   options.accounts = tools::MaxGeneratedAccounts;
