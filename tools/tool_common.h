@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "shared/books_lock.h"
+
 namespace tools {
 
 inline constexpr const char* ToolVersion = "1.20";
@@ -46,5 +48,14 @@ struct ToolArgs {
 // Returns -1 when the program goes on with `args`, otherwise the status to exit with.
 int ParseToolArgs(int argc, char** argv, const char* program, const char* usage,
                   std::initializer_list<const char*> valueOptions, ToolArgs& args);
+
+// What a tool that only reads the books does first: takes the shared lock on `dir` into `lock`
+// (held until the tool ends) and makes `dir` the current directory. A program that holds the
+// books exclusively, or a change of the books that was broken off (its rollback file waits for
+// the next start of korvat1 or korvat2), stops the tool before it reads a byte. Returns -1 when
+// the tool goes on, else the status to end with (ExitUsage, as for a file error), after a
+// message on standard error that names `program` and says what the tool left `undone`.
+int EnterBooksToRead(const std::string& dir, const char* program, const char* undone,
+                     shared::BooksLock& lock);
 
 }  // namespace tools
