@@ -169,6 +169,20 @@ std::vector<long long> SplitCents(Random& random, long long total, int parts) {
   return amounts;
 }
 
+// The dates of a series as korvat1's recurrence menu stores it: from `from`, 2 to 6 copies
+// a month apart (each counted from the first) or a week apart, none beyond 12/31/99.
+std::vector<shared::DateValue> SeriesDates(Random& random, shared::DateValue from) {
+  const bool monthly = random.Chance(50);
+  const int copies = static_cast<int>(random.Between(2, 6));
+  std::vector<shared::DateValue> dates = {from};
+  for (int k = 1; k < copies; ++k) {
+    const auto next = monthly ? shared::AddMonths(from, k) : shared::AddDays(dates.back(), 7);
+    if (!next) break;
+    dates.push_back(*next);
+  }
+  return dates;
+}
+
 }  // namespace
 
 GenbookResult GenerateBook(const GenbookOptions& options) {
@@ -264,14 +278,25 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
                                       : std::string(shared::CommentWidth, ' '));
     }
     input.commentLines = shared::CommentLineCount;
-    input.mode = shared::SearchMode::LB;
-    try {
-      live.push_back(journal.StoreEntry(input, lastStoredEntry));
-    } catch (const shared::JournalFull&) {
-      result.journalFull = true;
-      break;
+    // A single entry, or now and then the copies of a monthly or weekly series.
+    const std::vector<shared::DateValue> dates =
+        options.seriesPercent > 0 && random.Chance(options.seriesPercent)
+            ? SeriesDates(random, static_cast<shared::DateValue>(input.date))
+            : std::vector<shared::DateValue>{static_cast<shared::DateValue>(input.date)};
+    for (std::size_t copy = 0; copy < dates.size() && result.entries < options.entries; ++copy) {
+      input.date = static_cast<double>(dates[copy]);
+      input.mode = dates.size() == 1 ? shared::SearchMode::LB
+                   : copy == 0       ? shared::SearchMode::FF
+                                     : shared::SearchMode::MF;
+      try {
+        live.push_back(journal.StoreEntry(input, lastStoredEntry));
+      } catch (const shared::JournalFull&) {
+        result.journalFull = true;
+        break;
+      }
+      ++result.entries;
     }
-    ++result.entries;
+    if (result.journalFull) break;
     // Now and then delete one of the live entries, never the only one (that would reset the
     // journal and lose the deleted records).
     if (live.size() > 2 && random.Chance(8)) {
