@@ -48,32 +48,33 @@ class ExportTest : public tooltest::TempDirTest {
 TEST_F(ExportTest, JournalTextListsChartAndEntriesInOrder) {
   const std::string expected =
       "; KORVATEL books: ACCOUNTS.DAT and JOURNAL.DAT\n"
+      "; deletion policy: 1 (entries may be deleted)\n"
       "\n"
       "; Chart of accounts\n"
       "\n"
       "account ALLW\n"
       "    ; Allowance\n"
-      "    ; kind: CN, type: A, reference: CASH\n"
+      "    ; kind: CN, type: A, record: 4, reference: CASH\n"
       "\n"
       "account CASH\n"
       "    ; Cash, petty\n"
-      "    ; kind: CA, type: A, contra: ALLW\n"
+      "    ; kind: CA, type: A, record: 3, contra: ALLW\n"
       "\n"
       "account EXPS\n"
       "    ; Expenses\n"
-      "    ; kind: EX, type: X, members: 1\n"
+      "    ; kind: EX, type: X, record: 5, members: 1\n"
       "\n"
       "account RENT\n"
       "    ; Rent \"office\"\n"
-      "    ; kind: EX, type: X, group: EXPS\n"
+      "    ; kind: EX, type: X, record: 6, group: EXPS\n"
       "\n"
       "account RETE\n"
       "    ; Retained earnings\n"
-      "    ; kind: OE, type: E\n"
+      "    ; kind: OE, type: E, record: 2\n"
       "\n"
       "account SALE\n"
       "    ; Sales?[2J\n"
-      "    ; kind: RV, type: R\n"
+      "    ; kind: RV, type: R, record: 7\n"
       "\n"
       "; Journal entries\n"
       "\n"
@@ -81,9 +82,12 @@ TEST_F(ExportTest, JournalTextListsChartAndEntriesInOrder) {
       "    RENT            0.10\n"
       "    CASH           -0.10\n"
       "\n"
-      "1985/01/15 (12) Refund\n"
-      "    RENT           -5.00\n"
-      "    CASH            5.00\n"
+      // A comment with a leading blank is a note, kept as it is; a debit of -5 and a credit
+      // of -5 say their sides.
+      "1985/01/15 (12)\n"
+      "    ;   Refund\n"
+      "    RENT           -5.00  ; side: DEBIT\n"
+      "    CASH            5.00  ; side: CREDIT\n"
       "\n"
       "1985/03/01 (2) Big sale, cash\n"
       "    ; paid \"in full\"\n"
@@ -99,15 +103,22 @@ TEST_F(ExportTest, JournalTextListsChartAndEntriesInOrder) {
 
 TEST_F(ExportTest, CsvQuotesAndKeepsExactCents) {
   const std::string expected =
-      "date,entry,side,account,description,amount,number,comments\r\n"
-      "2085-01-15,9,DEBIT,RENT,\"Rent \"\"office\"\"\",0.10,,\r\n"
-      "2085-01-15,9,CREDIT,CASH,\"Cash, petty\",0.10,,\r\n"
-      "2085-01-15,12,DEBIT,RENT,\"Rent \"\"office\"\"\",-5.00,,  Refund\r\n"
-      "2085-01-15,12,CREDIT,CASH,\"Cash, petty\",-5.00,,  Refund\r\n"
+      "date,entry,side,account,description,amount,number,comment1,comment2,comment3\r\n"
+      "#deletion policy,1\r\n"
+      "#account,2,RETE,OE,Retained earnings,,\r\n"
+      "#account,3,CASH,CA,\"Cash, petty\",,\r\n"
+      "#account,4,ALLW,CN,Allowance,,CASH\r\n"
+      "#account,5,EXPS,EX,Expenses,****,\r\n"
+      "#account,6,RENT,EX,\"Rent \"\"office\"\"\",EXPS,\r\n"
+      "#account,7,SALE,RV,Sales?[2J,,\r\n"
+      "2085-01-15,9,DEBIT,RENT,\"Rent \"\"office\"\"\",0.10,,,,\r\n"
+      "2085-01-15,9,CREDIT,CASH,\"Cash, petty\",0.10,,,,\r\n"
+      "2085-01-15,12,DEBIT,RENT,\"Rent \"\"office\"\"\",-5.00,,  Refund,,\r\n"
+      "2085-01-15,12,CREDIT,CASH,\"Cash, petty\",-5.00,,  Refund,,\r\n"
       "2085-03-01,2,DEBIT,CASH,\"Cash, petty\",1234567.89,12,"
-      "\"Big sale, cash\r\npaid \"\"in full\"\"\"\r\n"
+      "\"Big sale, cash\",\"paid \"\"in full\"\"\",\r\n"
       "2085-03-01,2,CREDIT,SALE,Sales?[2J,1234567.89,,"
-      "\"Big sale, cash\r\npaid \"\"in full\"\"\"\r\n";
+      "\"Big sale, cash\",\"paid \"\"in full\"\"\",\r\n";
   EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 2000}, 20260101), expected);
 
   for (const char* options : {"--format csv --century 2000", "--century=2000 --format=csv"}) {
@@ -146,6 +157,36 @@ TEST_F(ExportTest, DamagedBooksGiveStatus1AndNoOutput) {
   EXPECT_EQ(run.out, "");
 }
 
+// The deletion policy and the place and size of every deleted entry go with the books.
+class SmallBookExportTest : public tooltest::TempDirTest {};
+
+TEST_F(SmallBookExportTest, PolicyAndDeletedEntriesInBothFormats) {
+  tooltest::WriteSmallBook();  // entry 13 deleted
+  {
+    shared::JournalFile journal;
+    journal.Open();
+    auto header = journal.ReadHeader();
+    header.deletionPolicy = 2;
+    journal.WriteHeader(header);
+  }
+  const std::string text =
+      tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}, 20260101);
+  EXPECT_EQ(text.rfind("; KORVATEL books: ACCOUNTS.DAT and JOURNAL.DAT\n"
+                       "; deletion policy: 2 (deletions are prevented)\n\n",
+                       0),
+            0u)
+      << text;
+  const std::string tail =
+      "\n; Deleted entries: their records stay in JOURNAL.DAT\n\n"
+      "; deleted entry (13) 1985/04/01, debits: 1, credits: 1, comments: 0\n";
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+  const std::string csv = tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}, 20260101);
+  EXPECT_NE(csv.find("\r\n#deletion policy,2\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\n#account,8,SALE,RV,Sales,,\r\n#deleted,13,1985-04-01,1,1,0\r\n1985-"),
+            std::string::npos)
+      << csv;
+}
+
 TEST_F(ExportTest, LineNamingNoAccountIsRefused) {
   {
     shared::JournalFile journal;
@@ -164,6 +205,36 @@ TEST_F(ExportTest, LineNamingNoAccountIsRefused) {
   } catch (const tools::ExportError& error) {
     EXPECT_STREQ(error.what(),
                  "JOURNAL.DAT record 10: line names account record 99, which does not exist");
+  }
+}
+
+// Every record from 2 to lastRecord belongs to an entry of the date chain or to a deleted one.
+TEST_F(ExportTest, AnEntryOutsideTheChainAndNotDeletedIsRefused) {
+  {
+    shared::JournalFile journal;
+    journal.Open();
+    auto header = journal.ReadHeader();
+    header.lastRecord = 19;  // records 17 to 19: zeros, an entry of no lines
+    journal.WriteHeader(header);
+    for (int r = 17; r <= 19; ++r) journal.File().Write(r, shared::Bytes(18, 0));
+  }
+  try {
+    tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}, 20260101);
+    ADD_FAILURE() << "no error";
+  } catch (const tools::ExportError& error) {
+    EXPECT_STREQ(error.what(), "JOURNAL.DAT record 17: the entry's counts do not fit the journal");
+  }
+  {
+    shared::JournalFile journal;
+    journal.Open();
+    journal.File().Write(17, shared::EntryHeaderRecord{1, 1, 0, 850101, 0, 0}.Encode());
+  }
+  try {
+    tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}, 20260101);
+    ADD_FAILURE() << "no error";
+  } catch (const tools::ExportError& error) {
+    EXPECT_STREQ(error.what(),
+                 "JOURNAL.DAT record 17: the entry is neither in the date chain nor marked deleted");
   }
 }
 
@@ -234,11 +305,14 @@ TEST_F(CenturyTest, BooksOfThisCenturyExportWithItUnlessOverridden) {
     Store(journal, 200201, {Line(cash, 'D', "2.00"), Line(2, 'C', "2.00")});
   }
   const std::string csv2020 =
-      "date,entry,side,account,description,amount,number,comments\r\n"
-      "2020-01-15,2,DEBIT,CASH,Cash,1.00,,\r\n"
-      "2020-01-15,2,CREDIT,RETE,Retained earnings,1.00,,\r\n"
-      "2020-02-01,5,DEBIT,CASH,Cash,2.00,,\r\n"
-      "2020-02-01,5,CREDIT,RETE,Retained earnings,2.00,,\r\n";
+      "date,entry,side,account,description,amount,number,comment1,comment2,comment3\r\n"
+      "#deletion policy,1\r\n"
+      "#account,2,RETE,OE,Retained earnings,,\r\n"
+      "#account,3,CASH,CA,Cash,,\r\n"
+      "2020-01-15,2,DEBIT,CASH,Cash,1.00,,,,\r\n"
+      "2020-01-15,2,CREDIT,RETE,Retained earnings,1.00,,,,\r\n"
+      "2020-02-01,5,DEBIT,CASH,Cash,2.00,,,,\r\n"
+      "2020-02-01,5,CREDIT,RETE,Retained earnings,2.00,,,,\r\n";
   const tools::ExportOptions chosen{tools::ExportFormat::Csv, std::nullopt};
   EXPECT_EQ(tools::ExportBooksText(".", chosen, 20200201), csv2020);
   // The day before the last entry the 2000s would put it in the future: both entries go back
@@ -258,8 +332,9 @@ TEST_F(ExportTest, EmptyJournalExportsTheChartOnly) {
   shared::JournalFile journal;
   journal.Open();
   journal.InitialiseEmpty(1);
-  EXPECT_EQ(tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}, 20260101),
-            "date,entry,side,account,description,amount,number,comments\r\n");
+  const std::string csv = tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}, 20260101);
+  const std::string chart = "#account,7,SALE,RV,Sales?[2J,,\r\n";
+  EXPECT_EQ(csv.substr(csv.size() - chart.size()), chart) << csv;
   const std::string text =
       tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}, 20260101);
   EXPECT_EQ(text.substr(text.size() - 19), "\n; Journal entries\n");
