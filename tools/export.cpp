@@ -249,7 +249,9 @@ std::string ExportCsvText(const ExportBooks& books, int century) {
   };
   for (int r = 2; r <= last; ++r) {
     const shared::AccountRecord& a = books.accounts[static_cast<std::size_t>(r)];
-    const std::string group = a.groupMark == '*' ? "****" : a.groupMark == '#' ? codeOf(a.groupLink) : "";
+    const std::string group = a.groupMark == '*'   ? "****"
+                              : a.groupMark == '#' ? codeOf(a.groupLink)
+                                                   : "";
     const std::string reference = a.type == "CN" ? codeOf(a.referenceLink) : "";
     out += "#account," + std::to_string(r) + "," + CsvField(AccountCode(a)) + "," +
            CsvField(PrintableText(a.type)) + "," +

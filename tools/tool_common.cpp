@@ -59,12 +59,18 @@ int UsageError(const char* program, const char* usage, const std::string& text) 
 }
 
 int ParseToolArgs(int argc, char** argv, const char* program, const char* usage,
-                  std::initializer_list<const char*> valueOptions, ToolArgs& args) {
-  bool haveDir = false;
+                  std::initializer_list<const char*> valueOptions, ToolArgs& args,
+                  bool takesFile) {
+  bool haveFile = false, haveDir = false;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (takesFile && !haveFile) {
+        args.file = arg;
+        haveFile = true;
+        continue;
+      }
       if (haveDir) return UsageError(program, usage, "only one directory may be given");
       args.dir = arg;
       haveDir = true;
@@ -97,6 +103,7 @@ int ParseToolArgs(int argc, char** argv, const char* program, const char* usage,
     }
     args.values[name] = value;
   }
+  if (takesFile && !haveFile) return UsageError(program, usage, "no file given");
   if (!IsDirectory(args.dir)) {
     std::fprintf(stderr, "%s: %s: not a directory\n", program, args.dir.c_str());
     return ExitUsage;

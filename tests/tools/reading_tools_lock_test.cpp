@@ -60,8 +60,7 @@ TEST_F(ReadingToolsLockTest, AnotherReaderDoesNotStopThem) {
   shared::BooksLock reader;
   ASSERT_TRUE(reader.TryLock(Dir(), shared::BooksLock::Kind::Shared));
   for (const auto& tool : Tools) {
-    EXPECT_EQ(RunTool(tool.program, std::string(tool.arguments) + Dir()).status, 0)
-        << tool.program;
+    EXPECT_EQ(RunTool(tool.program, std::string(tool.arguments) + Dir()).status, 0) << tool.program;
   }
   // While the tools read, a program that changes the books cannot start.
   shared::BooksLock writer;
@@ -77,7 +76,8 @@ TEST_F(ReadingToolsLockTest, AnInterruptedChangeStopsThemAndStaysForKorvat1) {
       EXPECT_EQ(run.status, 2) << tool.program << " " << rollback;
       EXPECT_EQ(run.out, std::string(tool.program) + ": the books in " + Dir() +
                              " hold an interrupted change, which the next start of korvat1 or "
-                             "korvat2 undoes; " + tool.undone + "\n");
+                             "korvat2 undoes; " +
+                             tool.undone + "\n");
     }
     EXPECT_EQ(tooltest::ReadBytes(rollback), "old records");
     ExpectBooksUntouched();
