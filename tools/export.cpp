@@ -219,7 +219,10 @@ std::string ExportJournalText(const ExportBooks& books, int century) {
       std::vector<std::string> tags;
       if (line.number != 0) tags.push_back("number: " + std::to_string(line.number));
       if (debit == (amount[0] == '-')) tags.push_back(debit ? "side: DEBIT" : "side: CREDIT");
-      for (std::size_t t = 0; t < tags.size(); ++t) out += (t == 0 ? "  ; " : ", ") + tags[t];
+      // One tag to a comment line, so that ledger, which reads one tag from each, gets both.
+      for (std::size_t t = 0; t < tags.size(); ++t) {
+        out += (t == 0 ? "  ; " : "\n      ; ") + tags[t];
+      }
       out += "\n";
     }
   }

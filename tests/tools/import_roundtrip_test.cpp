@@ -160,7 +160,7 @@ void WriteChangedBook() {
   journal.UnlinkEntry(tooltest::Store(journal, 850101, many, {"Gone"}));  // empty: policy 0
   const int first = tooltest::Store(
       journal, 850301, {Line(cash, 'D', "100"), Line(sale, 'C', "100")}, {"Deleted later"});
-  tooltest::Store(journal, 850115, {Line(bank, 'D', "-5"), Line(fees, 'C', "-5")},
+  tooltest::Store(journal, 850115, {Line(bank, 'D', "-5", "44"), Line(fees, 'C', "-5")},
                   {"  Opening; cash"});
   tooltest::Store(journal, 850301, {Line(sale, 'C', "0"), Line(allw, 'D', "0", "12")},
                   {"First", "", "Third"});

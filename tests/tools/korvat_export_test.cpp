@@ -1,6 +1,10 @@
 // korvat-export: a small book in both formats, text for text; damaged books give no output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -185,6 +189,63 @@ TEST_F(SmallBookExportTest, PolicyAndDeletedEntriesInBothFormats) {
   EXPECT_NE(csv.find("\r\n#account,8,SALE,RV,Sales,,\r\n#deleted,13,1985-04-01,1,1,0\r\n1985-"),
             std::string::npos)
       << csv;
+}
+
+std::string Output(const std::string& command, int& status) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  status = ::pclose(pipe);
+  return out;
+}
+
+bool OnPath(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Both formats as hledger and ledger read them: the tags of the deleted entries, the sides and
+// the policy take nothing away; ledger reads each tag, also a side on the line below a number.
+TEST_F(SmallBookExportTest, HledgerAndLedgerReadBothFormats) {
+  if (!OnPath("hledger") || !OnPath("ledger")) GTEST_SKIP() << "hledger or ledger is not on PATH";
+  tooltest::WriteSmallBook();
+  {
+    shared::JournalFile journal;
+    journal.Open();
+    Store(journal, 850501, {Line(6, 'D', "-7.25", "31"), Line(3, 'C', "-7.25")}, {"  Refund; late"});
+  }
+  std::ofstream("books.journal")
+      << tools::ExportBooksText(".", {tools::ExportFormat::Hledger, 1900}, 20260101);
+  std::ofstream("books.csv") << tools::ExportBooksText(".", {tools::ExportFormat::Csv, 1900}, 20260101);
+  // The rules of korvat-export(1).
+  std::ofstream("books.csv.rules")
+      << "skip 1\n"
+         "fields date, entry, side, account, accountname, stored, number, comment1, comment2, "
+         "comment3\n"
+         "if ^#\n  skip\n"
+         "code %entry\ndescription %comment1\naccount1 %account\namount1 %stored\n"
+         "account2 entry:%entry\n"
+         "if %side CREDIT\n  amount1 -%stored\n";
+  int status = -1;
+  const std::string balances = Output("hledger -f books.journal bal -N --flat", status);
+  EXPECT_EQ(status, 0) << balances;
+  EXPECT_EQ(balances,
+            "               37.25  CASH\n"
+            "               42.75  RENT\n"
+            "             -100.00  SALE\n"
+            "               20.00  WAGE\n");
+  EXPECT_EQ(Output("hledger -f books.csv bal -N --flat not:entry:", status), balances);
+  EXPECT_EQ(status, 0);
+  const std::string sides = Output(
+      "ledger -f books.journal reg --format '%(account) %(tag(\"side\")) %(tag(\"number\"))\\n'",
+      status);
+  EXPECT_EQ(status, 0) << sides;
+  EXPECT_NE(sides.find("RENT DEBIT 31\nCASH CREDIT \n"), std::string::npos) << sides;
+  const std::string converted = Output("ledger -f /dev/null convert books.csv", status);
+  EXPECT_EQ(status, 0) << converted;
+  EXPECT_EQ(std::count(converted.begin(), converted.end(), '*'), 8) << converted;  // 8 rows
 }
 
 TEST_F(ExportTest, LineNamingNoAccountIsRefused) {
