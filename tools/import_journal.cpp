@@ -210,6 +210,9 @@ class JournalReader {
                                            "comment: the books cannot hold what it says");
       }
     }
+    if (plan_.exported && plan_.policyLine == 0)
+      throw ImportError(0, "the deletion policy line is missing: an export gives it on its second "
+                           "line");
     return std::move(plan_);
   }
 
