@@ -1,8 +1,11 @@
-// The check and export tools over any books. CheckBooks at both depths gives a report for any
-// bytes; a Full check reports every problem the Opening check reports, and korvat-check's way
-// of reading the files hands it exactly these bytes. The export gives its text or an
-// ExportError/FileError; neither tool changes a byte of the books. On books the check passes,
-// the export must succeed with one CSV row per entry line.
+// The check, export and import tools over any books. CheckBooks at both depths gives a report
+// for any bytes; a Full check reports every problem the Opening check reports, and
+// korvat-check's way of reading the files hands it exactly these bytes. The export gives its
+// text or an ExportError/FileError; neither tool changes a byte of the books. On books the
+// check passes, the export must succeed with one CSV row per entry line, and the import of
+// either export either refuses it with a line and a reason (books korvat1 could not have
+// made) or builds books whose export is the same text. The import of any other text (the
+// files' bytes themselves) ends in books or in an ImportError, nothing else.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,18 +19,23 @@
 #include "shared/journal.h"
 #include "tools/book_check.h"
 #include "tools/export.h"
+#include "tools/import.h"
 
 namespace fuzz {
 
 namespace {
 
+// The header row and the entry rows, not the "#" rows of the chart.
 std::size_t CsvRows(const std::string& csv) {
-  // Rows end with CR LF outside quotes; comments inside quotes may hold CR LF too.
+  // Rows end with CR LF outside quotes; a quoted field may hold CR LF too.
   std::size_t rows = 0;
-  bool quoted = false;
+  bool quoted = false, chartRow = !csv.empty() && csv[0] == '#';
   for (std::size_t i = 0; i < csv.size(); ++i) {
     if (csv[i] == '"') quoted = !quoted;
-    if (!quoted && csv[i] == '\n') ++rows;
+    if (!quoted && csv[i] == '\n') {
+      if (!chartRow) ++rows;
+      chartRow = i + 1 < csv.size() && csv[i + 1] == '#';
+    }
   }
   return rows;
 }
@@ -55,6 +63,24 @@ shared::BooksCheck CheckBothDepths(const SplitInput& input) {
             "checking the files on disk differs from checking their bytes");
   }
   return full;
+}
+
+// Builds books from `text` in memory; returns them, or nothing when the import refuses the
+// text. Any other way out is a finding.
+std::optional<tools::ExportBooks> ImportedBooks(const std::string& text, tools::ImportFormat format,
+                                                tools::BuiltBooks& books, const std::string& name) {
+  try {
+    tools::BuildBooksFromText(text, format, books);
+  } catch (const tools::ImportError&) {
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    Fail(name + ": the import failed otherwise than by refusing the text: " + e.what());
+  }
+  try {
+    return tools::ReadExportBooks(books.accounts, books.journal);
+  } catch (const std::exception& e) {
+    Fail(name + ": the imported books cannot be exported: " + e.what());
+  }
 }
 
 }  // namespace
@@ -85,6 +111,14 @@ void FuzzTools(const std::uint8_t* data, std::size_t size) {
     options.format = format;
     try {
       const std::string text = tools::ExportBooksText(".", options, today);
+      tools::BuiltBooks books;
+      if (const auto imported = ImportedBooks(
+              text, csv ? tools::ImportFormat::Csv : tools::ImportFormat::Hledger, books, name)) {
+        const int century = options.century.value_or(tools::ChooseCentury(*imported, today));
+        Require((csv ? tools::ExportCsvText(*imported, century)
+                     : tools::ExportJournalText(*imported, century)) == text,
+                "the import of the " + name + " exports another text");
+      }
       if (sound && csv) {
         shared::JournalFile journal;
         journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
@@ -102,6 +136,13 @@ void FuzzTools(const std::uint8_t* data, std::size_t size) {
       throw;
     } catch (const std::exception& e) {
       Fail(name + ": unexpected exception: " + e.what());
+    }
+  }
+  for (const auto& file : input.files) {
+    if (!file) continue;
+    for (tools::ImportFormat format : {tools::ImportFormat::Hledger, tools::ImportFormat::Csv}) {
+      tools::BuiltBooks books;
+      ImportedBooks(*file, format, books, "the import of a data file's bytes");
     }
   }
   RequireUnchanged(shared::AccountsFileName, input.files[0]);

@@ -57,7 +57,53 @@ std::string CsvField(const std::string& text) {
   return out + "\"";
 }
 
+// The entries lie one after the other from record 2 to lastRecord; those the date chain does
+// not reach are the deleted ones, kept with their place and size.
+void ReadDeletedEntries(const shared::JournalFile& journalFile, const std::vector<int>& chain,
+                        int lastJournal, ExportBooks& books) {
+  std::vector<bool> live(static_cast<std::size_t>(lastJournal) + 1, false);
+  for (int h : chain) live[static_cast<std::size_t>(h)] = true;
+  std::size_t reached = 0;
+  for (int h = 2; h <= lastJournal;) {
+    const std::string at = "JOURNAL.DAT record " + std::to_string(h) + ": ";
+    const shared::EntryHeaderRecord header = journalFile.ReadEntryHeader(h);
+    if (!shared::IsPossibleEntry(header, h, lastJournal)) {
+      throw ExportError(at + "the entry's counts do not fit the journal");
+    }
+    if (live[static_cast<std::size_t>(h)]) {
+      ++reached;
+    } else if (header.IsDeleted()) {
+      books.deleted.push_back({h, header});
+    } else {
+      throw ExportError(at + "the entry is neither in the date chain nor marked deleted");
+    }
+    h += shared::EntryRecordCount(header.debitCount + header.creditCount, header.commentCount);
+  }
+  if (reached != chain.size()) {
+    throw ExportError("JOURNAL.DAT: the date chain leads to a record inside an entry");
+  }
+}
+
+// A comment as the export writes it: printable, without the blanks that pad it.
+std::string CommentText(const std::string& comment) { return PrintableText(TrimRight(comment)); }
+
+// The first comment can stand as the transaction's description when the journal readers take
+// it back as it is: not blank, no leading blank (they drop it), no ";" (a comment starts there).
+bool FitsDescription(const std::string& comment) {
+  return !comment.empty() && comment[0] != ' ' && comment.find(';') == std::string::npos;
+}
+
+// "    ; text", or "    ;" for an empty text.
+std::string NoteLine(const std::string& text) {
+  return text.empty() ? "    ;\n" : "    ; " + text + "\n";
+}
+
 }  // namespace
+
+std::string DeletionPolicyText(int policy) {
+  return std::to_string(policy) +
+         (policy == 2 ? " (deletions are prevented)" : " (entries may be deleted)");
+}
 
 FullDate Today() {
   const std::time_t now = std::time(nullptr);
@@ -92,6 +138,7 @@ ExportBooks ReadExportBooks(shared::AccountsFile& accountsFile, shared::JournalF
   }
 
   const shared::JournalHeader journalHeader = journalFile.ReadHeader();
+  books.deletionPolicy = journalHeader.deletionPolicy;
   if (journalHeader.lastRecord <= 1) return books;  // the empty journal
   std::vector<int> order;
   try {
@@ -120,20 +167,22 @@ ExportBooks ReadExportBooks(shared::AccountsFile& accountsFile, shared::JournalF
     }
     books.entries.push_back(std::move(entry));
   }
+  ReadDeletedEntries(journalFile, order, lastJournal, books);
   return books;
 }
 
 std::string ExportJournalText(const ExportBooks& books, int century) {
-  std::string out = "; KORVATEL books: ACCOUNTS.DAT and JOURNAL.DAT\n\n; Chart of accounts\n\n";
+  std::string out = std::string(ExportBanner) + "\n; deletion policy: " +
+                    DeletionPolicyText(books.deletionPolicy) + "\n\n; Chart of accounts\n\n";
   const int last = static_cast<int>(books.accounts.size()) - 1;
   for (int r : books.chain) {
     const shared::AccountRecord& a = books.accounts[static_cast<std::size_t>(r)];
     out += "account " + AccountCode(a) + "\n";
-    const std::string description = PrintableText(Trim(a.description));
-    if (!description.empty()) out += "    ; " + description + "\n";
+    out += NoteLine(PrintableText(TrimRight(a.description)));
     std::string tags = "kind: " + PrintableText(a.type);
     const std::string journalClass = JournalClass(books, r);
     if (!journalClass.empty()) tags += ", type: " + journalClass;
+    tags += ", record: " + std::to_string(r);
     if (a.groupMark == '*') {
       tags += ", members: " + std::to_string(a.groupLink);
     } else if (a.groupMark == '#' && a.groupLink >= 2 && a.groupLink <= last) {
@@ -151,34 +200,81 @@ std::string ExportJournalText(const ExportBooks& books, int century) {
     out += "\n" + DateWithCentury(entry.header.date, century, '/') + " (" +
            std::to_string(entry.headerRecord) + ")";
     std::vector<std::string> comments;
-    for (const std::string& c : entry.comments) comments.push_back(PrintableText(Trim(c)));
-    if (!comments.empty() && !comments[0].empty()) out += " " + comments[0];
+    for (const std::string& c : entry.comments) comments.push_back(CommentText(c));
+    const bool described = !comments.empty() && FitsDescription(comments[0]);
+    if (described) out += " " + comments[0];
     out += "\n";
-    for (std::size_t i = 1; i < comments.size(); ++i) {
-      if (!comments[i].empty()) out += "    ; " + comments[i] + "\n";
-    }
+    for (std::size_t i = described ? 1 : 0; i < comments.size(); ++i) out += NoteLine(comments[i]);
     for (std::size_t i = 0; i < entry.lines.size(); ++i) {
       const shared::EntryLineRecord& line = entry.lines[i];
       const bool debit = static_cast<int>(i) < entry.header.debitCount;
+      const std::string amount = FormatCents(debit ? line.amount : -line.amount);
       char buffer[96];
       std::snprintf(buffer, sizeof buffer, "    %-4s  %14s",
                     AccountCode(books.accounts[static_cast<std::size_t>(line.accountRecord)]).c_str(),
-                    FormatCents(debit ? line.amount : -line.amount).c_str());
+                    amount.c_str());
       out += buffer;
-      if (line.number != 0) out += "  ; number: " + std::to_string(line.number);
+      // Read back, an amount of 0 or more is a debit and one below 0 a credit; a line whose
+      // sign says otherwise (a negative debit, a credit of 0 or less) names its side.
+      std::vector<std::string> tags;
+      if (line.number != 0) tags.push_back("number: " + std::to_string(line.number));
+      if (debit == (amount[0] == '-')) tags.push_back(debit ? "side: DEBIT" : "side: CREDIT");
+      // One tag to a comment line, so that ledger, which reads one tag from each, gets both.
+      for (std::size_t t = 0; t < tags.size(); ++t) {
+        out += (t == 0 ? "  ; " : "\n      ; ") + tags[t];
+      }
       out += "\n";
+    }
+  }
+  if (!books.deleted.empty()) {
+    out += "\n; Deleted entries: their records stay in JOURNAL.DAT\n\n";
+    for (const DeletedEntry& entry : books.deleted) {
+      out += "; deleted entry (" + std::to_string(entry.headerRecord) + ")";
+      if (shared::IsValidStoredDate(entry.header.date)) {
+        out += " " + DateWithCentury(entry.header.date, century, '/');
+      }
+      out += ", debits: " + std::to_string(entry.header.debitCount) +
+             ", credits: " + std::to_string(entry.header.creditCount) +
+             ", comments: " + std::to_string(entry.header.commentCount) + "\n";
     }
   }
   return out;
 }
 
 std::string ExportCsvText(const ExportBooks& books, int century) {
-  std::string out = "date,entry,side,account,description,amount,number,comments\r\n";
+  std::string out =
+      "date,entry,side,account,description,amount,number,comment1,comment2,comment3\r\n";
+  out += "#deletion policy," + std::to_string(books.deletionPolicy) + "\r\n";
+  const int last = static_cast<int>(books.accounts.size()) - 1;
+  auto codeOf = [&](int r) {
+    return r >= 2 && r <= last ? CsvField(AccountCode(books.accounts[static_cast<std::size_t>(r)]))
+                               : std::string();
+  };
+  for (int r = 2; r <= last; ++r) {
+    const shared::AccountRecord& a = books.accounts[static_cast<std::size_t>(r)];
+    const std::string group = a.groupMark == '*'   ? "****"
+                              : a.groupMark == '#' ? codeOf(a.groupLink)
+                                                   : "";
+    const std::string reference = a.type == "CN" ? codeOf(a.referenceLink) : "";
+    out += "#account," + std::to_string(r) + "," + CsvField(AccountCode(a)) + "," +
+           CsvField(PrintableText(a.type)) + "," +
+           CsvField(PrintableText(TrimRight(a.description))) + "," + group + "," + reference +
+           "\r\n";
+  }
+  for (const DeletedEntry& entry : books.deleted) {
+    out += "#deleted," + std::to_string(entry.headerRecord) + "," +
+           (shared::IsValidStoredDate(entry.header.date)
+                ? DateWithCentury(entry.header.date, century, '-')
+                : std::string()) +
+           "," + std::to_string(entry.header.debitCount) + "," +
+           std::to_string(entry.header.creditCount) + "," +
+           std::to_string(entry.header.commentCount) + "\r\n";
+  }
   for (const shared::StoredEntry& entry : books.entries) {
     std::string comments;
-    for (std::size_t i = 0; i < entry.comments.size(); ++i) {
-      if (i > 0) comments += "\r\n";
-      comments += PrintableText(TrimRight(entry.comments[i]));
+    for (std::size_t i = 0; i < shared::CommentLineCount; ++i) {
+      comments += "," + (i < entry.comments.size() ? CsvField(CommentText(entry.comments[i]))
+                                                   : std::string());
     }
     const std::string date = DateWithCentury(entry.header.date, century, '-');
     for (std::size_t i = 0; i < entry.lines.size(); ++i) {
@@ -189,8 +285,8 @@ std::string ExportCsvText(const ExportBooks& books, int century) {
              (debit ? "DEBIT" : "CREDIT") + "," + CsvField(AccountCode(a)) + "," +
              CsvField(PrintableText(TrimRight(a.description))) + "," +
              FormatCents(line.amount) + "," +
-             (line.number != 0 ? std::to_string(line.number) : std::string()) + "," +
-             CsvField(comments) + "\r\n";
+             (line.number != 0 ? std::to_string(line.number) : std::string()) + comments +
+             "\r\n";
     }
   }
   return out;

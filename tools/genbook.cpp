@@ -169,6 +169,20 @@ std::vector<long long> SplitCents(Random& random, long long total, int parts) {
   return amounts;
 }
 
+// The dates of a series as korvat1's recurrence menu stores it: from `from`, 2 to 6 copies
+// a month apart (each counted from the first) or a week apart, none beyond 12/31/99.
+std::vector<shared::DateValue> SeriesDates(Random& random, shared::DateValue from) {
+  const bool monthly = random.Chance(50);
+  const int copies = static_cast<int>(random.Between(2, 6));
+  std::vector<shared::DateValue> dates = {from};
+  for (int k = 1; k < copies; ++k) {
+    const auto next = monthly ? shared::AddMonths(from, k) : shared::AddDays(dates.back(), 7);
+    if (!next) break;
+    dates.push_back(*next);
+  }
+  return dates;
+}
+
 }  // namespace
 
 GenbookResult GenerateBook(const GenbookOptions& options) {
@@ -184,6 +198,8 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
 
   shared::AccountsFile accounts;
   accounts.Open(accountsName);
+  // The whole chart is one change: one commit (and one sync) for any number of accounts.
+  shared::Change chartChange(accounts.File());
   accounts.InitialiseIfNew();
   const int toAdd = std::clamp(options.accounts, 1, MaxGeneratedAccounts) - 1;
   const std::vector<AccountPlanItem> plan = PlanChart(random, toAdd);
@@ -193,43 +209,25 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const AccountPlanItem& item = plan[i];
     const std::string description = RandomText(random, shared::CommentWidth, true);
+    // The account form's add: the member count of its group and the contra pairing are kept
+    // by the add itself.
+    const int group = item.kind == Kind::Member ? recordOf[item.group] : 0;
     const int reference = item.reference >= 0 ? recordOf[item.reference] : 0;
-    int record = 0;
-    switch (item.kind) {
-      case Kind::Plain:
-        record = accounts.AddAccount(codes[i], item.type, description, ' ', 0, 0);
-        break;
-      case Kind::Group:
-        record = accounts.AddAccount(codes[i], item.type, description, '*', 0, 0);
-        break;
-      case Kind::ContraGroup:
-        record = accounts.AddAccount(codes[i], item.type, description, '*', 0, reference);
-        break;
-      case Kind::Contra:
-        record = accounts.AddAccount(codes[i], item.type, description, ' ', 0, reference);
-        break;
-      case Kind::Member: {
-        const int group = recordOf[item.group];
-        record = accounts.AddAccount(codes[i], item.type, description, '#', group, 0);
-        shared::AccountRecord g = accounts.ReadAccount(group);
-        ++g.groupLink;
-        accounts.WriteAccount(group, g);
-        break;
-      }
-    }
-    if (reference != 0) {
-      // The pair points both ways.
-      shared::AccountRecord r = accounts.ReadAccount(reference);
-      r.referenceLink = static_cast<std::int16_t>(record);
-      accounts.WriteAccount(reference, r);
-    }
-    recordOf[i] = record;
-    if (item.kind != Kind::Group && item.kind != Kind::ContraGroup) postable.push_back(record);
+    const char mark = item.kind == Kind::Member                                   ? '#'
+                      : item.kind == Kind::Group || item.kind == Kind::ContraGroup ? '*'
+                                                                                   : ' ';
+    recordOf[i] =
+        accounts.AddAccountWithLinks(codes[i], item.type, description, mark, group, reference);
+    if (mark != '*') postable.push_back(recordOf[i]);
   }
+  chartChange.Commit();
   result.accounts = static_cast<int>(plan.size()) + 1;
 
   shared::JournalFile journal;
   journal.Open(journalName);
+  // The whole journal is one change too; an entry that does not fit is refused before it
+  // writes anything, so the change holds only whole entries.
+  shared::Change journalChange(journal.File());
   journal.InitialiseEmpty(1);
   std::vector<int> live;                 // header records of the live entries
   std::vector<shared::DateValue> recent;  // dates lately used, for back-dated entries
@@ -280,14 +278,25 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
                                       : std::string(shared::CommentWidth, ' '));
     }
     input.commentLines = shared::CommentLineCount;
-    input.mode = shared::SearchMode::LB;
-    try {
-      live.push_back(journal.StoreEntry(input, lastStoredEntry));
-    } catch (const shared::JournalFull&) {
-      result.journalFull = true;
-      break;
+    // A single entry, or now and then the copies of a monthly or weekly series.
+    const std::vector<shared::DateValue> dates =
+        options.seriesPercent > 0 && random.Chance(options.seriesPercent)
+            ? SeriesDates(random, static_cast<shared::DateValue>(input.date))
+            : std::vector<shared::DateValue>{static_cast<shared::DateValue>(input.date)};
+    for (std::size_t copy = 0; copy < dates.size() && result.entries < options.entries; ++copy) {
+      input.date = static_cast<double>(dates[copy]);
+      input.mode = dates.size() == 1 ? shared::SearchMode::LB
+                   : copy == 0       ? shared::SearchMode::FF
+                                     : shared::SearchMode::MF;
+      try {
+        live.push_back(journal.StoreEntry(input, lastStoredEntry));
+      } catch (const shared::JournalFull&) {
+        result.journalFull = true;
+        break;
+      }
+      ++result.entries;
     }
-    ++result.entries;
+    if (result.journalFull) break;
     // Now and then delete one of the live entries, never the only one (that would reset the
     // journal and lose the deleted records).
     if (live.size() > 2 && random.Chance(8)) {
@@ -300,6 +309,7 @@ GenbookResult GenerateBook(const GenbookOptions& options) {
       ++result.deleted;
     }
   }
+  journalChange.Commit();
   return result;
 }
 

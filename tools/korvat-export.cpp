@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "shared/books_lock.h"
 #include "shared/record_file.h"
 #include "tools/export.h"
 #include "tools/tool_common.h"
@@ -21,7 +22,8 @@ const char* const Usage =
     "                    the later of the two that puts no entry after today's date\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
-    "Exit status: 0 written, 1 the books are damaged, 2 usage or file error.\n";
+    "Exit status: 0 written, 1 the books are damaged, 2 usage or file error (the\n"
+    "books in use by another program, or holding an interrupted change).\n";
 
 int UsageError(const std::string& text) {
   return tools::UsageError("korvat-export", Usage, text);
@@ -55,9 +57,13 @@ int main(int argc, char** argv) {
       }
     }
   }
+  shared::BooksLock lock;
+  if (int status = tools::EnterBooksToRead(args.dir, "korvat-export", "nothing was written", lock);
+      status >= 0)
+    return status;
   std::string text;
   try {
-    text = tools::ExportBooksText(args.dir, options, tools::Today());
+    text = tools::ExportBooksText(".", options, tools::Today());
   } catch (const tools::ExportError& error) {
     std::fprintf(stderr, "korvat-export: %s (korvat-check lists every problem)\n",
                  error.what());

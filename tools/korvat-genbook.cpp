@@ -1,5 +1,5 @@
-// korvat-genbook --accounts N --entries M [--seed S] [DIR]: writes a sound random book into
-// DIR, for tests and benchmarks.
+// korvat-genbook --accounts N --entries M [--seed S] [--series P] [DIR]: writes a sound random
+// book into DIR, for tests and benchmarks.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,13 +13,15 @@
 namespace {
 
 const char* const Usage =
-    "Usage: korvat-genbook --accounts N --entries M [--seed S] [DIR]\n"
+    "Usage: korvat-genbook --accounts N --entries M [--seed S] [--series P] [DIR]\n"
     "Writes a new, sound random book (ACCOUNTS.DAT and JOURNAL.DAT) into DIR\n"
     "(default: the current directory), which must not hold books yet.\n"
     "\n"
     "  --accounts N  accounts in the chart, 1 to 32766 (retained earnings included)\n"
     "  --entries M   live journal entries; fewer when the journal file fills up\n"
     "  --seed S      seed of the random choices (default 1); a seed gives the same book\n"
+    "  --series P    about P of every 100 entries begin a monthly or weekly series\n"
+    "                (0 to 100, default 0)\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Exit status: 0 written, 2 usage or file error.\n";
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
   tools::GenbookOptions options;
   tools::ToolArgs args;
   if (int status = tools::ParseToolArgs(argc, argv, "korvat-genbook", Usage,
-                                        {"--accounts", "--entries", "--seed"}, args);
+                                        {"--accounts", "--entries", "--seed", "--series"}, args);
       status >= 0)
     return status;
   options.dir = args.dir;
@@ -63,6 +65,11 @@ int main(int argc, char** argv) {
       }
       options.entries = static_cast<int>(number);
       haveEntries = true;
+    } else if (name == "--series") {
+      if (!ParseNumber(value, 0, 100, number)) {
+        return UsageError("--series must be a number from 0 to 100, not " + value);
+      }
+      options.seriesPercent = static_cast<int>(number);
     } else {
       if (!ParseNumber(value, 0, 4294967295LL, number)) {
         return UsageError("--seed must be a number from 0 to 4294967295, not " + value);

@@ -2,9 +2,14 @@
 #include "tools/tool_common.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "shared/disk.h"
 
 namespace tools {
 
@@ -54,12 +59,18 @@ int UsageError(const char* program, const char* usage, const std::string& text) 
 }
 
 int ParseToolArgs(int argc, char** argv, const char* program, const char* usage,
-                  std::initializer_list<const char*> valueOptions, ToolArgs& args) {
-  bool haveDir = false;
+                  std::initializer_list<const char*> valueOptions, ToolArgs& args,
+                  bool takesFile) {
+  bool haveFile = false, haveDir = false;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-') {
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (takesFile && !haveFile) {
+        args.file = arg;
+        haveFile = true;
+        continue;
+      }
       if (haveDir) return UsageError(program, usage, "only one directory may be given");
       args.dir = arg;
       haveDir = true;
@@ -92,8 +103,36 @@ int ParseToolArgs(int argc, char** argv, const char* program, const char* usage,
     }
     args.values[name] = value;
   }
+  if (takesFile && !haveFile) return UsageError(program, usage, "no file given");
   if (!IsDirectory(args.dir)) {
     std::fprintf(stderr, "%s: %s: not a directory\n", program, args.dir.c_str());
+    return ExitUsage;
+  }
+  return -1;
+}
+
+int EnterBooksToRead(const std::string& dir, const char* program, const char* undone,
+                     shared::BooksLock& lock) {
+  const std::string shown = dir.empty() || dir == "." ? "the current directory" : dir;
+  try {
+    if (!lock.TryLock(dir.empty() ? "." : dir, shared::BooksLock::Kind::Shared)) {
+      std::fprintf(stderr, "%s: %s; %s\n", program, shared::BooksInUseText(shown).c_str(), undone);
+      return ExitUsage;
+    }
+  } catch (const shared::FileError& error) {
+    std::fprintf(stderr, "%s: %s\n", program, error.what());
+    return ExitUsage;
+  }
+  if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "%s: %s: cannot enter the directory: %s\n", program, dir.c_str(),
+                 std::strerror(errno));
+    return ExitUsage;
+  }
+  if (shared::HasInterruptedChange()) {
+    std::fprintf(stderr,
+                 "%s: the books in %s hold an interrupted change, which the next start of "
+                 "korvat1 or korvat2 undoes; %s\n",
+                 program, shown.c_str(), undone);
     return ExitUsage;
   }
   return -1;

@@ -9,6 +9,7 @@
 
 #include "book_fixture.h"
 #include "shared/accounts.h"
+#include "shared/dates.h"
 #include "shared/journal.h"
 #include "shared/invariants.h"
 #include "tools/book_check.h"
@@ -111,6 +112,55 @@ TEST_F(GenbookTest, HoldsEveryFeatureOfTheBooks) {
   EXPECT_GT(f.maxLines, 4);
 }
 
+// A series is a run of copies in record order: the same lines and comments, dates a week
+// apart or on the same day of following months, each copy after every entry of its date.
+TEST_F(GenbookTest, SeriesAreStoredAsTheRecurrenceMenuStoresThem) {
+  tools::GenbookOptions options;
+  options.accounts = 30;
+  options.entries = 300;
+  options.seriesPercent = 50;
+  options.seed = 4;
+  tools::GenerateBook(options);
+  shared::JournalFile journal;
+  journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadOnly);
+  std::vector<shared::StoredEntry> byRecord;
+  for (int h = 2; h <= journal.ReadHeader().lastRecord;) {
+    byRecord.push_back(journal.ReadEntry(h));
+    h += shared::EntryRecordCount(static_cast<int>(byRecord.back().lines.size()),
+                                  byRecord.back().header.commentCount);
+  }
+  auto sameContent = [](const shared::StoredEntry& a, const shared::StoredEntry& b) {
+    if (a.lines.size() != b.lines.size() || a.comments != b.comments) return false;
+    for (std::size_t i = 0; i < a.lines.size(); ++i) {
+      if (a.lines[i].accountRecord != b.lines[i].accountRecord ||
+          a.lines[i].amount != b.lines[i].amount || a.lines[i].number != b.lines[i].number)
+        return false;
+    }
+    return true;
+  };
+  int weekly = 0, monthly = 0;
+  for (std::size_t i = 1; i < byRecord.size(); ++i) {
+    if (!sameContent(byRecord[i - 1], byRecord[i])) continue;
+    const auto from = shared::ToDateValue(byRecord[i - 1].header.date);
+    const auto to = shared::ToDateValue(byRecord[i].header.date);
+    weekly += shared::AddDays(from, 7) == to;
+    monthly += to > from && to % 100 == from % 100 && shared::AddMonths(from, 1) == to;
+  }
+  EXPECT_GT(weekly, 5);
+  EXPECT_GT(monthly, 5);
+  // The date chain is the entries in date order, those of one date in the order stored.
+  std::vector<std::pair<double, int>> expected;
+  for (const auto& e : byRecord) {
+    if (!e.header.IsDeleted()) expected.emplace_back(e.header.date, e.headerRecord);
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> chain;
+  for (const auto& [date, record] : expected) chain.push_back(record);
+  EXPECT_EQ(journal.DateOrder(), chain);
+  EXPECT_TRUE(tools::CheckBookFiles(".").problems.empty());
+}
+
 // Every text, code, amount and number is one the forms accept: texts of the characters a text
 // field takes (none of " ' `), descriptions not blank, codes well formed, amounts of at most
 // 9999999.99 with two decimals, "#" numbers of up to 4 digits.
@@ -168,6 +218,24 @@ TEST_F(GenbookTest, ASeedGivesTheSameBook) {
   EXPECT_NE(generate(43, "c"), first);
 }
 
+// Each file is written as one change: the disk sees the same few operations (create, rollback
+// file, write, sync, remove) for a book of any size.
+TEST_F(GenbookTest, WritesEachFileAsOneChange) {
+  auto operationsFor = [](int accounts, int entries, const std::string& dir) {
+    std::filesystem::create_directory(dir);
+    tools::GenbookOptions options;
+    options.accounts = accounts;
+    options.entries = entries;
+    options.dir = dir;
+    shared::disk::ResetOperationCount();
+    tools::GenerateBook(options);
+    return shared::disk::OperationCount();
+  };
+  const long long small = operationsFor(20, 10, "small");
+  EXPECT_EQ(operationsFor(2000, 3000, "large"), small);
+  EXPECT_LT(small, 40);
+}
+
 TEST_F(GenbookTest, FillsBothFilesToTheirFullSize) {
   tools::GenbookOptions options;
   options.accounts = tools::MaxGeneratedAccounts;
@@ -217,6 +285,7 @@ TEST_F(GenbookTest, ProgramRefusesBadArguments) {
       {"--accounts 5x --entries 5", 2, ""},
       {"--accounts 5 --entries -1", 2, ""},
       {"--accounts 5 --entries 5 --colour", 2, ""},
+      {"--accounts 5 --entries 5 --series 101", 2, ""},
       {"--accounts 5 --entries 5 /nonexistent/korvat-books", 2, ""},
       {"--version", 0, "korvat-genbook 1.20\n"},
   };

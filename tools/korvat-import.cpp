@@ -1,0 +1,79 @@
+// korvat-import [--format hledger|csv] FILE [DIR]: builds new books in DIR from what
+// korvat-export writes, or from a plain-text journal.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "shared/disk.h"
+#include "tools/import.h"
+#include "tools/tool_common.h"
+
+namespace {
+
+const char* const Usage =
+    "Usage: korvat-import [--format hledger|csv] FILE [DIR]\n"
+    "Builds new books (ACCOUNTS.DAT and JOURNAL.DAT) in DIR (default: the current\n"
+    "directory), which must not hold books yet, from FILE (\"-\" for standard input):\n"
+    "what korvat-export writes, or a plain-text journal within what the books hold.\n"
+    "\n"
+    "  --format hledger  FILE is a plain-text accounting journal (the default)\n"
+    "  --format csv      FILE is the CSV of korvat-export\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n"
+    "Exit status: 0 imported, 1 FILE cannot become books or DIR holds books already\n"
+    "(nothing is written), 2 usage or file error (the books in use by another program).\n";
+
+int UsageError(const std::string& text) { return tools::UsageError("korvat-import", Usage, text); }
+
+// The whole of FILE, or of standard input for "-".
+std::string ReadText(const std::string& file) {
+  if (file == "-") {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) shared::ThrowSystemError(file, "cannot open");
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) shared::ThrowSystemError(file, "cannot read");
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tools::ToolArgs args;
+  if (int status =
+          tools::ParseToolArgs(argc, argv, "korvat-import", Usage, {"--format"}, args, true);
+      status >= 0)
+    return status;
+  tools::ImportFormat format = tools::ImportFormat::Hledger;
+  if (const auto it = args.values.find("--format"); it != args.values.end()) {
+    if (it->second == "csv") {
+      format = tools::ImportFormat::Csv;
+    } else if (it->second != "hledger") {
+      return UsageError("--format must be hledger or csv, not " + it->second);
+    }
+  }
+  const std::string shownFile = args.file == "-" ? "standard input" : args.file;
+  try {
+    const std::string text = ReadText(args.file);
+    const tools::ImportCounts counts = tools::ImportIntoDirectory(text, format, args.dir);
+    std::printf("ACCOUNTS.DAT: %d accounts, JOURNAL.DAT: %d entries, %d deleted\n", counts.accounts,
+                counts.entries, counts.deleted);
+    return tools::ExitOk;
+  } catch (const tools::ImportError& error) {
+    const std::string where =
+        error.Line() > 0 ? shownFile + ":" + std::to_string(error.Line()) : shownFile;
+    std::fprintf(stderr, "korvat-import: %s: %s; nothing was written\n", where.c_str(),
+                 error.what());
+    return tools::ExitProblems;
+  } catch (const tools::DirectoryHoldsBooks& error) {
+    std::fprintf(stderr, "korvat-import: %s; nothing was written\n", error.what());
+    return tools::ExitProblems;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "korvat-import: %s; nothing was written\n", error.what());
+    return tools::ExitUsage;
+  }
+}
