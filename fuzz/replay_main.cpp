@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The key decoder's seeds need no books.
+  // The key decoder's seeds need no books; the importer's are their exports.
   const bool needBooks = std::any_of(targets.begin(), targets.end(),
-                                     [](const fuzz::Target* t) { return t->files > 0; });
+                                     [](const fuzz::Target* t) { return t->files != 0; });
   const std::vector<fuzz::Books> books = needBooks ? fuzz::SeedBooks() : std::vector<fuzz::Books>{};
   for (const fuzz::Target* t : targets) {
     for (const Input& input : ReplayInputs(*t, books)) report(*t, input.name, input.bytes);

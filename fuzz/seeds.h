@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,6 +19,7 @@
 #include "shared/journal.h"
 #include "shared/mbf.h"
 #include "tests/support/temp_dir.h"
+#include "tools/export.h"
 #include "tools/genbook.h"
 
 namespace fuzz {
@@ -197,10 +199,33 @@ inline std::vector<std::string> KeySeeds() {
   return seeds;
 }
 
+// The export of each sound book in both formats, for the importer.
+inline std::vector<std::string> ExportSeeds(const std::vector<Books>& books) {
+  std::vector<std::string> texts;
+  for (const Books& b : books) {
+    if (b.accounts.empty() || b.journal.empty()) continue;
+    const support::TempDir dir("korvat-seed");
+    std::ofstream(dir.File(shared::AccountsFileName), std::ios::binary) << b.accounts;
+    std::ofstream(dir.File(shared::JournalFileName), std::ios::binary) << b.journal;
+    for (tools::ExportFormat format : {tools::ExportFormat::Hledger, tools::ExportFormat::Csv}) {
+      try {
+        tools::ExportOptions options;
+        options.format = format;
+        options.century = 1900;
+        texts.push_back(tools::ExportBooksText(dir.Path().string(), options, tools::Today()));
+      } catch (const std::exception&) {
+        // A damaged book has no export; its bytes are seeds of the other targets.
+      }
+    }
+  }
+  return texts;
+}
+
 // The inputs of one target, built from the books (or terminal bytes for the key decoder).
 inline std::vector<std::string> SeedInputs(int files, const std::vector<Books>& books) {
   std::vector<std::string> inputs;
   if (files == 0) return KeySeeds();
+  if (files < 0) return ExportSeeds(books);
   std::uint8_t options = 0;
   for (const Books& b : books) {
     auto file = [](const std::string& bytes) {

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks that the four programs and their manual
+# Installs the build into a temporary prefix and checks that the five programs and their manual
 # pages are in place and answer --version.
 set -euo pipefail
 build="$1"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for prog in korvat1 korvat2 korvat-check korvat-export; do
+for prog in korvat1 korvat2 korvat-check korvat-export korvat-import; do
   test -x "$prefix/bin/$prog" || { echo "missing program $prog"; exit 1; }
   test -f "$prefix/share/man/man1/$prog.1" || { echo "missing manual page $prog.1"; exit 1; }
   out=$("$prefix/bin/$prog" --version)
@@ -17,4 +17,4 @@ for prog in korvat1 korvat2 korvat-check korvat-export; do
   fi
 done
 test ! -e "$prefix/bin/korvat-genbook" || { echo "korvat-genbook must not be installed"; exit 1; }
-echo "install: 4 programs and 4 manual pages in place"
+echo "install: 5 programs and 5 manual pages in place"
