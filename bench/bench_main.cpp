@@ -6,6 +6,7 @@
 //                [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 #include <limits.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -92,6 +93,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (options.quick) options.pairs = 1;
   if (options.bin.empty()) options.bin = OwnBuildDir();
+  // The programs are started in the books' directories.
+  options.bin = std::filesystem::absolute(options.bin).string();
   if (options.work.empty()) {
     const char* tmp = std::getenv("TMPDIR");
     options.work = tmp && *tmp ? tmp : "/tmp";
@@ -140,6 +143,13 @@ class Collector : public benchmark::ConsoleReporter {
   }
 };
 
+// The processors this program may run on, as nproc counts them.
+long ProcessorCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return sysconf(_SC_NPROCESSORS_ONLN);
+}
+
 std::string Mib(long kib) { return Fixed(static_cast<double>(kib) / 1024.0, 1); }
 
 std::string Verdict(bool judged, bool met) {
@@ -172,7 +182,7 @@ int Run(const Options& options) {
 
   std::printf("korvat-bench: %s, %d pair%s, nproc %ld, books in %s\n",
               options.quick ? "quick smoke run" : "full size", options.pairs,
-              options.pairs == 1 ? "" : "s", sysconf(_SC_NPROCESSORS_ONLN), root.c_str());
+              options.pairs == 1 ? "" : "s", ProcessorCount(), root.c_str());
   std::fflush(stdout);
 
   RunSettings settings;
@@ -188,7 +198,7 @@ int Run(const Options& options) {
     korvat2Rows.push_back(MeasureKorvat2Book(programs, book, dir, settings));
   }
 
-  const int keys = options.quick ? 20 : 400;
+  const int keys = options.quick ? 100 : 400;
   const int iterations = options.quick ? 2 : 10;
   const int repetitions = options.quick ? 1 : options.pairs;
   std::vector<ActionColumn> columns;

@@ -120,8 +120,13 @@ double RunFloor(const Programs& programs, const std::string& dir,
 double RunPeer(const std::string& tool, const std::string& dir) {
   const Clock::time_point started = Clock::now();
   for (const char* command : {"print", "balance", "register"}) {
-    const ChildEnd end = RunToEnd({tool, "-f", "books.journal", command}, dir, tool + ".out");
-    if (end.status != 0) throw std::runtime_error(tool + " " + command + " failed in " + dir);
+    const ChildEnd end =
+        RunToEnd({tool, "-f", "books.journal", command}, dir, tool + ".out", tool + ".errors");
+    if (end.status != 0) {
+      const Bytes said = ReadBytes(dir + "/" + tool + ".errors");
+      throw std::runtime_error(tool + " " + command + " failed in " + dir + ": " +
+                               std::string(said.begin(), said.end()));
+    }
   }
   return std::chrono::duration<double>(Clock::now() - started).count();
 }
@@ -144,8 +149,13 @@ Korvat2Row MeasureKorvat2Book(const Programs& programs, const Book& book,
   for (const std::string& dir : {k2Dir, floorDir, peersDir, k1Dir}) CopyBook(book.dir, dir);
   const Period period = WholeBook(book.dir);
   const ChildEnd exported = RunToEnd({programs.exporter, "--century", "1900", peersDir}, peersDir,
-                                     "books.journal");
-  if (exported.status != 0) throw std::runtime_error("korvat-export failed on " + peersDir);
+                                     "books.journal", "export-errors.txt");
+  if (exported.status != 0) {
+    const Bytes said = ReadBytes(peersDir + "/export-errors.txt");
+    throw std::runtime_error("korvat-export failed on " + peersDir + " (status " +
+                             std::to_string(exported.status) + "): " +
+                             std::string(said.begin(), said.end()));
+  }
 
   Korvat2Row row;
   row.label = book.spec.label;

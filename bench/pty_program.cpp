@@ -149,19 +149,21 @@ bool ScreenModel::Contains(const std::string& text) const {
 }
 
 ChildEnd RunToEnd(const std::vector<std::string>& argv, const std::string& dir,
-                  const std::string& outputFile) {
+                  const std::string& outputFile, const std::string& errorFile) {
   const Clock::time_point started = Clock::now();
   const pid_t pid = fork();
   if (pid < 0) return ChildEnd{};
   if (pid == 0) {
     const int none = open("/dev/null", O_RDWR);
-    const int out = outputFile.empty()
-                        ? none
-                        : open((dir + "/" + outputFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (none < 0 || out < 0) _exit(126);
+    const auto openIn = [&](const std::string& name) {
+      return name.empty() ? none : open((dir + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    };
+    const int out = openIn(outputFile);
+    const int err = openIn(errorFile);
+    if (none < 0 || out < 0 || err < 0) _exit(126);
     dup2(none, 0);
     dup2(out, 1);
-    dup2(none, 2);
+    dup2(err, 2);
     ExecIn(argv, dir);
   }
   return Reap(pid, started);

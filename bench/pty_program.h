@@ -49,10 +49,11 @@ struct ChildEnd {
   long maxRssKiB = 0;        // peak resident memory of the child
 };
 
-// Runs a program without a terminal (standard input and error from/to /dev/null, standard
-// output to `outputFile`, or /dev/null when it is empty) in `dir` and waits for it.
+// Runs a program without a terminal (standard input from /dev/null, standard output and error
+// to `outputFile` and `errorFile` in `dir`, or to /dev/null when empty) in `dir` and waits for
+// it.
 ChildEnd RunToEnd(const std::vector<std::string>& argv, const std::string& dir,
-                  const std::string& outputFile = "");
+                  const std::string& outputFile = "", const std::string& errorFile = "");
 
 class PtyProgram {
  public:
