@@ -1,8 +1,6 @@
 // korvat2 as a user runs it, the I/O floor, and ledger and hledger, by turns.
 #include "bench/korvat2_runs.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
