@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEFAULT_BOOKS := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/korvatel
 BOOKS ?= $(DEFAULT_BOOKS)
 
-.PHONY: all build books run run2 test clean
+.PHONY: all build books run run2 test test-sanitized bench clean
 
 all: build
 
@@ -29,5 +29,17 @@ run2: build books
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZED ?= build-sanitized
+test-sanitized:
+	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DKORVAT_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" >/dev/null
+	cmake --build $(SANITIZED) -j $(JOBS)
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+
+# The benchmark at full size (BENCH_ARGS=--quick for a short smoke run).
+bench:
+	BUILD=$(BUILD) bench/run.sh $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED)
