@@ -657,9 +657,12 @@ void WriteBooks(BuiltBooks& books, const std::string& dir) {
   const std::string journalName = PathIn(dir, shared::JournalFileName);
   std::vector<std::string> created;
   try {
+    // The journal first: should the machine stop between the two files, a journal of entries
+    // without its chart is refused by every program (its lines would name no accounts), where
+    // a chart without its journal would be offered a new, empty journal.
     for (const auto& [name, image] :
-         {std::pair<std::string, const shared::RecordFile*>{accountsName, &books.accounts.File()},
-          {journalName, &books.journal.File()}}) {
+         {std::pair<std::string, const shared::RecordFile*>{journalName, &books.journal.File()},
+          {accountsName, &books.accounts.File()}}) {
       shared::RecordFile file;
       file.Open(name, image->RecordLength());
       created.push_back(name);

@@ -11,6 +11,7 @@
 #include "crash_harness.h"
 #include "shared/books_lock.h"
 #include "shared/disk.h"
+#include "shared/invariants.h"
 #include "tools/book_check.h"
 #include "tools/export.h"
 #include "tools/import.h"
@@ -124,9 +125,9 @@ TEST_F(ImportDirectoryTest, AFullDiskLeavesNothing) {
 }
 
 // The machine stops at any one operation; the next start of korvat1 or korvat2 undoes the
-// change of the file being written. Each file is then absent, empty or whole, and the journal
-// is whole only beside a whole chart (the chart, written first, may stand without its journal
-// when the stop came between the two files).
+// change of the file being written. Each file is then absent, empty or whole, and the chart is
+// whole only beside a whole journal (the journal, written first, may stand without its chart
+// when the stop came between the two files: books that every program refuses).
 TEST_F(ImportDirectoryTest, ACrashLeavesNothingHalfMade) {
   std::filesystem::current_path("target");
   tools::ImportIntoDirectory(text_, tools::ImportFormat::Hledger, ".");
@@ -155,8 +156,14 @@ TEST_F(ImportDirectoryTest, ACrashLeavesNothingHalfMade) {
         << crash_test::Describe(now);
     EXPECT_NE(state("ACCOUNTS.DAT"), 1) << crash_test::Describe(now);
     EXPECT_NE(state("JOURNAL.DAT"), 1) << crash_test::Describe(now);
-    if (state("JOURNAL.DAT") == 2) {
-      EXPECT_EQ(state("ACCOUNTS.DAT"), 2);
+    if (state("ACCOUNTS.DAT") == 2) {
+      EXPECT_EQ(state("JOURNAL.DAT"), 2);
+    }
+    if (state("JOURNAL.DAT") == 2 && state("ACCOUNTS.DAT") != 2) {
+      const shared::BooksCheck check =
+          shared::CheckBooks(shared::disk::ReadFile("ACCOUNTS.DAT").value_or(shared::Bytes{}),
+                             now.at("JOURNAL.DAT"), shared::CheckDepth::Opening);
+      EXPECT_FALSE(check.problems.empty()) << "a journal without its chart must be refused";
     }
     if (completed) {
       EXPECT_EQ(now, whole);
