@@ -200,11 +200,10 @@ void UndoNetIncome(Korvat2State& state, const RetainedEarningsAdjustment& adjust
 
 void BalanceSheet(console::Screen& screen, Korvat2State& state,
                   const std::optional<IncomeTotals>& lastIncomeStatement) {
-  StatementPrint p{screen, state, {}};
+  StatementPrint p{screen, state, state.prints.Of(Report::Balance)};
   const BalanceSection* section = &CurrentAssets;
   const StatementLayout layout = BalanceLayout([&] { PageHeader(p, layout, *section); });
   p.lastRecord = state.accounts.ReadHeader().lastRecord;
-  p.out.Open("BALANCE.PRT");
 
   PageHeader(p, layout, *section);
   p.chain = AccountChain(state);
@@ -249,7 +248,7 @@ void BalanceSheet(console::Screen& screen, Korvat2State& state,
 
   GrandTotal(p, "TOTAL LIABILITIES AND EQUITY", totalLiabilities + totalEquity);
   GrandTotalDoubleRule(p);
-  p.out.Close();
+  p.out.Flush();
 }
 
 }  // namespace reports

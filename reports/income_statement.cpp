@@ -71,12 +71,11 @@ void NetIncome(StatementPrint& p, double netIncome) {
 
 IncomeTotals IncomeStatement(console::Screen& screen, Korvat2State& state,
                              const std::string& fromText) {
-  StatementPrint p{screen, state, {}};
+  StatementPrint p{screen, state, state.prints.Of(Report::Income)};
   const StatementSection* section = &RevenueSection;
   const StatementLayout layout =
       IncomeLayout([&] { PageHeader(p, layout, *section, fromText); });
   p.lastRecord = state.accounts.ReadHeader().lastRecord;
-  p.out.Open("INCOME.PRT");
   IncomeTotals totals;
 
   PageHeader(p, layout, *section, fromText);
@@ -100,7 +99,7 @@ IncomeTotals IncomeStatement(console::Screen& screen, Korvat2State& state,
   totals.expenseTotal = p.sectionTotal;
 
   NetIncome(p, totals.revenueTotal - totals.expenseTotal);
-  p.out.Close();
+  p.out.Flush();
   return totals;
 }
 

@@ -50,7 +50,7 @@ PrintRow EntryRow(JournalReportState& report) {
 }
 
 void PageHeader(Korvat2State& state) {
-  shared::PrintFile& out = state.journalPrint;
+  shared::PrintFile& out = state.prints.Of(Report::Journal);
   WritePageStart(out);
   out.WriteLine("");
   out.WriteLine("");
@@ -73,11 +73,6 @@ void PageHeader(Korvat2State& state) {
 }
 
 }  // namespace
-
-void ReopenJournalPrint(Korvat2State& state) {
-  state.journalPrint.Close();
-  state.journalPrint.Open(JournalPrintFileName);
-}
 
 void JournalEntryStart(Korvat2State& state, const shared::EntryHeaderRecord& entry,
                        const std::string& dateText) {
@@ -110,7 +105,7 @@ void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line,
     row.At(column::CreditBar, "|").Number(column::Credit, line.amount, 8);
   }
   row.At(column::EndBar, "|");
-  state.journalPrint.WriteLine(row.text);
+  state.prints.Of(Report::Journal).WriteLine(row.text);
 }
 
 void JournalEntryEnd(Korvat2State& state, const shared::EntryHeaderRecord& entry,
@@ -123,11 +118,11 @@ void JournalEntryEnd(Korvat2State& state, const shared::EntryHeaderRecord& entry
     row.At(column::NumberBar, "|").At(column::CodeBar, "|").At(column::EntryBar, "|");
     row.At(column::Comment, text.substr(0, 18)).At(column::CommentSecondPart, text.substr(18, 12));
     row.At(column::DebitBar, "|").At(column::CreditBar, "|").At(column::EndBar, "|");
-    state.journalPrint.WriteLine(row.text);
+    state.prints.Of(Report::Journal).WriteLine(row.text);
   }
   PrintRow closing = EntryRow(report);
   AddRules(closing);
-  state.journalPrint.WriteLine(closing.text);
+  state.prints.Of(Report::Journal).WriteLine(closing.text);
   report.lineCount += entry.debitCount + entry.creditCount + entry.commentCount + 1;
   report.previousDateText = report.entryDateText;
 }

@@ -10,8 +10,6 @@
 
 namespace reports {
 
-// Before each entry: JOURNAL.PRT is closed and opened again for appending.
-void ReopenJournalPrint(Korvat2State& state);
 // The page decision for an entry dated `dateText`, and the date waiting for the first row.
 void JournalEntryStart(Korvat2State& state, const shared::EntryHeaderRecord& entry,
                        const std::string& dateText);

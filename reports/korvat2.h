@@ -1,10 +1,13 @@
 // KORVAT2: the reports program. State of one run and the steps of the production run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
+#include "reports/report_run.h"
 #include "reports/work_files.h"
 #include "shared/accounts.h"
 #include "shared/dates.h"
@@ -12,8 +15,6 @@
 #include "shared/record_file.h"
 
 namespace reports {
-
-inline constexpr const char* JournalPrintFileName = "JOURNAL.PRT";
 
 // The fixed two-key sequence that keeps the working files when typed during production
 // (other keys may come between the two); any extended key does the same at once.
@@ -61,7 +62,7 @@ struct JournalReportState {
 struct Korvat2State {
   shared::AccountsFile accounts;
   shared::JournalFile journal;        // JOURNAL.DAT, opened read-only once it exists
-  shared::JournalFile closingJournal; // JRL.TEM while closing
+  shared::JournalFile closingJournal; // JRL.TEM, in memory from closing to the end of the run
   ReportSelection selection;
   ReportParameters params;
   shared::AccountsHeader accountsHeader;  // read at menu time
@@ -72,12 +73,30 @@ struct Korvat2State {
   KeepWorkFiles keepWorkFiles = KeepWorkFiles::No;
   JournalReportState journalReport;
   int progressRow = 11;  // row of "PRODUCTION OF FINANCIAL REPORTS IN PROGRESS"
-  shared::PrintFile journalPrint;  // JOURNAL.PRT, reopened before each entry
+  RunPrintFiles prints;  // the report files the run appends to
+  std::optional<RunBefore> run;  // set once the run has begun writing (its rollback file)
+  // Lines for the message row of the first screen after the notice: what was undone at the
+  // start (interrupted changes of the books, an interrupted report run).
+  std::vector<std::string> startMessages;
 };
 
 // The whole program on a screen: notice, checks, menu, parameters, one production run.
-// Returns the exit status. Files are in the current directory.
-int RunKorvat2(console::Screen& screen);
+// Returns the exit status. Files are in the current directory. `undone`: the lines of the
+// interrupted changes of the books undone before (shared::EnterBooks), shown after the notice.
+int RunKorvat2(console::Screen& screen, const std::vector<std::string>& undone = {});
+
+// The lines of Korvat2State::startMessages, bright, one a row from `row` on (without a beep);
+// they are shown once.
+void ShowStartMessages(console::Screen& screen, Korvat2State& state, int row);
+
+// The opening check found the books damaged: one text for each problem, naming the file.
+class BooksDamaged : public shared::FileError {
+ public:
+  explicit BooksDamaged(std::vector<std::string> found)
+      : shared::FileError(found.empty() ? std::string() : found.front()),
+        problems(std::move(found)) {}
+  std::vector<std::string> problems;
+};
 
 // The screens before production. Each returns false where the run does not go on: the
 // refusal screen was shown (StartUp, ReportMenu), or Esc led back to the menu (ParameterScreen).
@@ -111,6 +130,23 @@ void CreateWorkFiles(Korvat2State& state);
 int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFile& journal,
                 int startEntry);
 void AddStartingValues(Korvat2State& state);
+// Each record 2.. of the starting-values file of the begin date: its account record, its value
+// and the account's group (0 for none).
+void ForEachStartingValue(const Korvat2State& state,
+                          const std::function<void(int record, double value, int group)>& add);
+// What the walk over the period will post, worked out beforehand without writing anything and
+// with the walk's own checks: each account's balance (its group's included) and the number of
+// lines posted.
+struct PeriodForecast {
+  std::vector<double> balances;  // by account record
+  int lines = 0;
+};
+PeriodForecast ForecastPeriod(const Korvat2State& state, shared::JournalFile& journal,
+                              int startEntry);
+// Before anything is written: the run must fit its working files, whose record numbers are 16
+// bits. Throws FileError naming J.TEM when the ledger's postings (the period's lines and the
+// closing entries' lines) would pass 32,767, or JRL.TEM when the closing entries would.
+void CheckRunFitsWorkFiles(Korvat2State& state);
 // Ctrl-C ends the program; other keys drive keepWorkFiles.
 void PollKeyboard(console::Screen& screen, Korvat2State& state);
 
@@ -128,6 +164,11 @@ IncomeTotals IncomeStatement(console::Screen& screen, Korvat2State& state,
 void BalanceSheet(console::Screen& screen, Korvat2State& state,
                   const std::optional<IncomeTotals>& lastIncomeStatement);
 void CloseAccounts(console::Screen& screen, Korvat2State& state);
+// The closing entries for the balances `balance` gives by account record, as StoreEntry takes
+// them, in the order they are stored; and the records they fill in the closing journal.
+std::vector<shared::StoreInput> ClosingEntries(const Korvat2State& state,
+                                               const std::function<double(int)>& balance);
+int ClosingJournalRecords(const std::vector<shared::StoreInput>& entries);
 // mainPassPostings: the postings the walk over the period made; later ones were made by the
 // walk over the closing journal and are read there.
 void GeneralLedger(console::Screen& screen, Korvat2State& state, int mainPassPostings);
@@ -135,5 +176,12 @@ void EndOfRun(console::Screen& screen, Korvat2State& state);
 
 // Removes J.TEM, JRL.TEM and A1.TEM unless they are kept (the break path).
 void RemoveWorkFiles(Korvat2State& state);
+// Writes the working files the run has made to disk (they are kept).
+void SaveWorkFiles(Korvat2State& state);
+// Begins the run's writing: the rollback file with the report files and the starting-values
+// file as they are (see report_run.h).
+void BeginReportRun(Korvat2State& state);
+// The name of the starting-values file the run will write; empty when it writes none.
+std::string NextStartingValuesName(const ReportParameters& params);
 
 }  // namespace reports

@@ -40,7 +40,7 @@ constexpr int RuleOffset = 1;  // a rule leaves out the first column of its amou
 struct LedgerPrint {
   console::Screen& screen;
   Korvat2State& state;
-  shared::PrintFile out;
+  shared::PrintFile& out;
   shared::RecordFile startingValues;  // open when the balances started from a file
   int mainPassPostings = 0;  // later postings belong to the closing journal
   int lastRecord = 0;
@@ -97,13 +97,6 @@ std::string FirstComment(shared::JournalFile& journal, int entryRecord,
   return journal.ReadComment(entryRecord + entry.debitCount + entry.creditCount + 1);
 }
 
-shared::JournalFile& ClosingJournal(Korvat2State& state) {
-  if (!state.closingJournal.IsOpen()) {
-    state.closingJournal.Open(ClosingJournalFileName, shared::RecordFile::Mode::ReadOnly);
-  }
-  return state.closingJournal;
-}
-
 void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int record) {
   Korvat2State& state = p.state;
   const double startingBalance = StartingBalance(p, record);
@@ -127,7 +120,7 @@ void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int reco
   double creditTotal = 0;
   for (int posting : PostingChain(state.accountWork, state.postings, record, state.postingsWritten)) {
     if (closingDone && posting > p.mainPassPostings && journal == &state.journal) {
-      journal = &ClosingJournal(state);
+      journal = &state.closingJournal;
     }
     const PostingRecord entryPosting = state.postings.Read(posting);
     if (p.lineCount + 7 >= state.params.linesPerPage) {
@@ -178,7 +171,7 @@ void AccountBlock(LedgerPrint& p, const shared::AccountRecord& account, int reco
 }  // namespace
 
 void GeneralLedger(console::Screen& screen, Korvat2State& state, int mainPassPostings) {
-  LedgerPrint p{screen, state, {}, {}};
+  LedgerPrint p{screen, state, state.prints.Of(Report::Ledger), {}};
   p.mainPassPostings = mainPassPostings;
   p.lastRecord = state.accounts.ReadHeader().lastRecord;
   if (!state.journal.IsOpen()) {
@@ -188,7 +181,6 @@ void GeneralLedger(console::Screen& screen, Korvat2State& state, int mainPassPos
     p.startingValues.Open(StartingValuesFileName(state.params.beginValue),
                           StartingValueRecordLength, shared::RecordFile::Mode::ReadOnly);
   }
-  p.out.Open("LEDGER.PRT");
   p.lineCount = state.params.linesPerPage;
 
   const std::vector<int> chain = AccountChain(state);
@@ -201,9 +193,7 @@ void GeneralLedger(console::Screen& screen, Korvat2State& state, int mainPassPos
       AccountBlock(p, account, record);
     }
   }
-  p.out.Close();
-  state.closingJournal.Close();
-  state.postings.Close();
+  p.out.Flush();
 }
 
 }  // namespace reports

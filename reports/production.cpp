@@ -1,12 +1,48 @@
 // One production run: the journal walk, then the reports, closing and the end of the run, in
 // their fixed order.
 #include <optional>
+#include <string>
 
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/report_rows.h"
 #include "reports/screen_rows.h"
 
 namespace reports {
+
+void CheckRunFitsWorkFiles(Korvat2State& state) {
+  const bool ledger = state.selection.ledger;
+  const bool closing = state.params.closeAccounts == 'Y';
+  if (!ledger && !closing) return;
+  PeriodForecast forecast = ForecastPeriod(state, state.journal, state.params.firstPeriodEntry);
+  long postings = forecast.lines;
+  if (closing) {
+    if (state.params.startingValuesSource == 'Y') {
+      ForEachStartingValue(state, [&](int record, double value, int group) {
+        forecast.balances[static_cast<std::size_t>(record)] += value;
+        if (group != 0) forecast.balances[static_cast<std::size_t>(group)] += value;
+      });
+    }
+    const std::vector<shared::StoreInput> entries = ClosingEntries(
+        state, [&](int record) { return forecast.balances[static_cast<std::size_t>(record)]; });
+    const int records = ClosingJournalRecords(entries);
+    if (records > shared::MaxRecordNumber) {
+      shared::ThrowFileError(ClosingJournalFileName,
+                             "the closing entries would take " + std::to_string(records) +
+                                 " records, but a journal file holds at most " +
+                                 std::to_string(shared::MaxRecordNumber) +
+                                 "; nothing was printed (run it without closing)");
+    }
+    for (const shared::StoreInput& entry : entries) postings += entry.debitCount + entry.creditCount;
+  }
+  if (ledger && postings > shared::MaxRecordNumber) {
+    shared::ThrowFileError(PostingFileName,
+                           "the ledger would list " + std::to_string(postings) +
+                               " postings, but the posting file numbers at most " +
+                               std::to_string(shared::MaxRecordNumber) +
+                               "; nothing was printed (choose a shorter period)");
+  }
+}
 
 void ProductionRun(console::Screen& screen, Korvat2State& state) {
   ReportParameters& p = state.params;
@@ -16,6 +52,9 @@ void ProductionRun(console::Screen& screen, Korvat2State& state) {
 
   state.needBalances = s.income || s.balance || s.ledger || p.closeAccounts == 'Y' ||
                        p.createStartingValues == 'Y';
+  // Nothing is written before the run is known to fit; then the rollback file comes first.
+  CheckRunFitsWorkFiles(state);
+  BeginReportRun(state);
   CreateWorkFiles(state);
 
   // The cursor is at the cleared prompt row; two lines further down goes the progress text.

@@ -52,7 +52,7 @@ struct StatementSection {
 struct StatementPrint {
   console::Screen& screen;
   Korvat2State& state;
-  shared::PrintFile out;
+  shared::PrintFile& out;
   std::vector<int> chain{};  // the code chain, read once for every section
   int lastRecord = 0;
   int lineCount = 0;

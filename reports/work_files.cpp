@@ -2,6 +2,8 @@
 #include "reports/work_files.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "shared/mbf.h"
 
@@ -46,11 +48,11 @@ shared::Bytes PostingRecord::Encode() const {
 
 namespace {
 
-// A working file left by an earlier run is replaced, never extended.
+// A working file left on disk by an earlier run goes; this run's own starts empty in memory.
 void OpenFresh(shared::RecordFile& file, const char* name, int recordLength) {
   file.Close();
   if (shared::FileLength(name) > 0) shared::DeleteFile(name);
-  file.Open(name, recordLength, shared::RecordFile::Mode::ReadWrite);
+  file.Open(name, recordLength, shared::RecordFile::Mode::MemoryOnly);
 }
 
 }  // namespace
@@ -101,6 +103,35 @@ std::string StartingValuesFileName(shared::DateValue date) {
   char name[32];
   std::snprintf(name, sizeof name, "BG%02ld%02ld%02ld.DAT", month, day, year);
   return name;
+}
+
+StartingValuesFile FindStartingValues(const std::string& name, int lastRecord) {
+  StartingValuesFile found;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(name, error);
+  if (!std::filesystem::exists(status)) return found;
+  if (!std::filesystem::is_regular_file(status)) {
+    found.problem = "ERROR - " + name + " IS NOT A REGULAR FILE";
+    return found;
+  }
+  const std::optional<shared::Bytes> bytes = shared::disk::ReadFile(name);
+  if (!bytes || bytes->empty()) {
+    shared::DeleteFile(name);
+    return found;
+  }
+  const std::size_t records = bytes->size() / StartingValueRecordLength;
+  if (bytes->size() % StartingValueRecordLength != 0) {
+    found.problem = "ERROR - " + name + " IS NOT A WHOLE NUMBER OF 8-BYTE RECORDS";
+  } else if (!shared::IsValidStoredDate(shared::GetMbf(bytes->data()))) {
+    found.problem = "ERROR - RECORD 1 OF " + name + " IS NO DATE";
+  } else if (records > static_cast<std::size_t>(lastRecord)) {
+    found.problem = "ERROR - " + name + " HOLDS " + std::to_string(records) +
+                    " RECORDS, THE CHART ONLY " + std::to_string(lastRecord);
+  } else {
+    found.present = true;
+    found.date = shared::ToDateValue(shared::GetMbf(bytes->data()));
+  }
+  return found;
 }
 
 std::vector<int> PostingChain(const AccountWorkFile& accountWork, const PostingFile& postings,

@@ -38,30 +38,40 @@ struct PostingRecord {
   shared::Bytes Encode() const;
 };
 
-// A1.TEM, written through to disk on every change.
+// The working files live in memory for the whole run: nothing but the run reads them, and they
+// reach the disk only when the user asked to keep them (Save), with exactly their layouts.
+
+// A1.TEM.
 class AccountWorkFile {
  public:
-  // Deletes an existing non-empty file, creates it, writes records 1..lastRecord as zeros.
+  // Removes a non-empty file of that name left by an earlier run; records 1..lastRecord are
+  // zeros in memory.
   void Create(int lastRecord);
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
   AccountWorkRecord Read(int record) const;
   void Write(int record, const AccountWorkRecord& value);
   void AddToBalance(int record, double amount);
+  // The file's bytes as they stand.
+  const shared::Bytes& Image() const { return file_.Image(); }
+  // Writes A1.TEM to disk, replacing a file of that name.
+  void Save() const { file_.SaveImage(); }
 
  private:
   shared::RecordFile file_;
 };
 
-// J.TEM, written through to disk on every change.
+// J.TEM.
 class PostingFile {
  public:
-  // Deletes an existing non-empty file and creates it empty.
+  // Removes a non-empty file of that name left by an earlier run; starts empty in memory.
   void Create();
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
   PostingRecord Read(int record) const;
   void Write(int record, const PostingRecord& value);
+  const shared::Bytes& Image() const { return file_.Image(); }
+  void Save() const { file_.SaveImage(); }
 
  private:
   shared::RecordFile file_;
@@ -69,6 +79,18 @@ class PostingFile {
 
 // "BG" + MM + DD + YY + ".DAT" of a date.
 std::string StartingValuesFileName(shared::DateValue date);
+
+// The starting-values file of a begin date as the parameter screen finds it.
+struct StartingValuesFile {
+  bool present = false;     // there, and not empty
+  shared::DateValue date = 0;  // its record 1
+  std::string problem;      // why it cannot be used (the message-row text); empty when it can
+};
+// Looks at the file `name` for a chart whose last record is `lastRecord`: a whole number of
+// 8-byte records, record 1 a real date, no more records than the chart (fewer is normal:
+// accounts added since start at their movements). A file of 0 bytes counts as missing and is
+// removed; a symbolic link or another kind of file in its place is a problem, left as it is.
+StartingValuesFile FindStartingValues(const std::string& name, int lastRecord);
 
 // The posting records of an account in chain order, from its firstPosting along nextPosting.
 // A link outside 1..postingsWritten or a chain longer than postingsWritten (a loop) throws

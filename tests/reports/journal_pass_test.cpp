@@ -199,8 +199,8 @@ TEST_F(JournalPassTest, PostingChainsFollowTheWalk) {
     EXPECT_EQ(p.entryRecord, e.entry);
     EXPECT_EQ(p.postingSide, e.side);
   }
-  // The file layout: 8 bytes each, the spare byte 0.
-  s.postings.Close();
+  // The file as it is kept: 8 bytes each, the spare byte 0.
+  s.postings.Save();
   const std::string bytes = rtest::ReadBytes("J.TEM");
   ASSERT_EQ(bytes.size(), 8u * 8u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x04\x00", 2) +
