@@ -30,7 +30,7 @@ constexpr ClosingStage RevenueStage{"RV", "REVENUE", 'D', 'C', -1, 1, 15};
 constexpr ClosingStage ExpenseStage{"EX", "EXPENSE", 'C', 'D', +1, 2, 16};
 
 struct ClosingRun {
-  const Korvat2State& state;
+  Korvat2State& state;
   // The balance of an account record at the closing.
   const std::function<double(int)>& balance;
   int lastRecord = 0;
@@ -106,28 +106,30 @@ void CloseStage(ClosingRun& run, const ClosingStage& stage) {
   run.oppositeLines = 0;
   run.entrySum = 0;
   run.entryNumber = 1;
-  const Korvat2State& state = run.state;
-  for (int record : AccountChain(state)) {
-    const shared::AccountRecord account = state.accounts.ReadAccount(record);
+  Korvat2State& state = run.state;
+  const Chart& chart = state.ChartOfAccounts();
+  const int stageType = TypeIndex(stage.sectionType);
+  for (int record : chart.ChainOrder()) {
+    const ChartAccount& account = chart.At(record);
     // Group accounts are closed through their members.
     if (account.groupMark == '*') continue;
-    if (account.type == stage.sectionType) {
+    if (account.type == stageType) {
       const double value = stage.sectionSign * run.balance(record);
       if (std::fabs(value) >= 0.001) {
         run.entrySum += value;
         AddLine(run, record, stage.ownSide, value, false);
       }
     }
-    if (account.type == "CN") {
+    if (account.type == ContraType) {
       // A member of a contra group reduces the account its group account names.
       int reduced = account.referenceLink;
       if (account.groupLink != 0) {
         const int group = CheckedAccountLink(state.accounts, account.groupLink, run.lastRecord);
-        reduced = state.accounts.ReadAccount(group).referenceLink;
+        reduced = chart.At(group).referenceLink;
       }
       if (reduced == 0) continue;
       CheckedAccountLink(state.accounts, reduced, run.lastRecord);
-      if (state.accounts.ReadAccount(reduced).type != stage.sectionType) continue;
+      if (chart.At(reduced).type != stageType) continue;
       const double value = -stage.sectionSign * run.balance(record);
       if (std::fabs(value) >= 0.001) {
         run.entrySum -= value;
@@ -140,7 +142,7 @@ void CloseStage(ClosingRun& run, const ClosingStage& stage) {
 
 }  // namespace
 
-std::vector<shared::StoreInput> ClosingEntries(const Korvat2State& state,
+std::vector<shared::StoreInput> ClosingEntries(Korvat2State& state,
                                                const std::function<double(int)>& balance) {
   ClosingRun run{state, balance};
   run.lastRecord = state.accounts.ReadHeader().lastRecord;

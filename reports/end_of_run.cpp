@@ -19,30 +19,38 @@ shared::DateValue AccumulatedFrom(const ReportParameters& params, shared::DateVa
   return params.startingValuesDate;
 }
 
-// The next period's starting values: record 1 the date from AccumulatedFrom, then every
-// account's balance (0 for a group account, whose total is rebuilt from its members when the
-// file is read). A balance the format cannot hold is refused, never written wrong.
-std::vector<unsigned char> StartingValuesBytes(const Korvat2State& state,
-                                               shared::DateValue accumulatedFrom,
-                                               const std::string& name) {
+// The next period's starting values, written under the temporary name: record 1 the date from
+// AccumulatedFrom, then every account's balance (0 for a group account, whose total is rebuilt
+// from its members when the file is read), a part at a time. A balance the format cannot hold
+// is refused, never written wrong.
+void WriteStartingValues(Korvat2State& state, shared::DateValue accumulatedFrom,
+                         const std::string& name) {
   const int lastRecord = state.accounts.ReadHeader().lastRecord;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(lastRecord) * StartingValueRecordLength, 0);
+  const Chart& chart = state.ChartOfAccounts();
+  constexpr int PartRecords = 4096;
+  std::vector<unsigned char> part(static_cast<std::size_t>(PartRecords) * StartingValueRecordLength);
+  NewStartingValues file;
+  std::size_t filled = 0;
   for (int record = 1; record <= lastRecord; ++record) {
     double value = 0;
     if (record == 1) {
       value = static_cast<double>(accumulatedFrom);
-    } else if (state.accounts.ReadAccount(record).groupMark != '*') {
+    } else if (chart.At(record).groupMark != '*') {
       value = state.accountWork.Read(record).balance;
     }
     try {
-      shared::PutMbf(bytes.data() + static_cast<std::size_t>(record - 1) * StartingValueRecordLength,
-                     value);
+      shared::PutMbf(part.data() + filled, value);
     } catch (const shared::MbfRangeError&) {
       shared::ThrowFileError(name, "balance of account record " + std::to_string(record) +
                                        " is too large to store");
     }
+    filled += StartingValueRecordLength;
+    if (filled == part.size() || record == lastRecord) {
+      file.Append(part.data(), filled);
+      filled = 0;
+    }
   }
-  return bytes;
+  file.Finish();
 }
 
 }  // namespace
@@ -74,22 +82,20 @@ void EndOfRun(console::Screen& screen, Korvat2State& state) {
   }
   // The file was named when the run began: after the day that follows the end date.
   const std::string& name = state.run->startingValuesName;
-  std::vector<unsigned char> startingValues;
+  shared::DateValue accumulatedFrom = 0;
   if (!name.empty()) {
-    const shared::DateValue nextDay = *shared::AddDays(state.params.endValue, 1);
-    const shared::DateValue accumulatedFrom = AccumulatedFrom(state.params, nextDay);
+    accumulatedFrom = AccumulatedFrom(state.params, *shared::AddDays(state.params.endValue, 1));
     // A1.TEM carries that date in record 1, as the file does.
     AccountWorkRecord first = state.accountWork.Read(1);
     first.balance = static_cast<double>(accumulatedFrom);
     state.accountWork.Write(1, first);
-    startingValues = StartingValuesBytes(state, accumulatedFrom, name);
   }
   if (keep) {
     SaveWorkFiles(state);
   } else {
     shared::DeleteFile(AccountWorkFileName);
   }
-  if (!name.empty()) WriteNewStartingValues(startingValues);
+  if (!name.empty()) WriteStartingValues(state, accumulatedFrom, name);
   state.prints.SyncAndClose();
   CommitRun(*state.run);
   state.run.reset();

@@ -102,9 +102,10 @@ void ShowStartMessages(console::Screen& screen, Korvat2State& state, int row) {
   state.startMessages.clear();
 }
 
-int RunKorvat2(console::Screen& screen, const std::vector<std::string>& undone) {
+int RunKorvat2(console::Screen& screen, const RunSetup& setup) {
   Korvat2State state;
-  state.startMessages = undone;
+  state.startMessages = setup.undone;
+  state.keyboard = setup.keyboard;
   try {
     // A report run that was killed is undone before anything else.
     if (const std::optional<std::string> line = RepairInterruptedRun())

@@ -4,9 +4,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
+#include "reports/chart.h"
+#include "reports/keyboard_check.h"
 #include "reports/report_run.h"
 #include "reports/work_files.h"
 #include "shared/accounts.h"
@@ -51,6 +54,20 @@ struct ReportParameters {
   int firstPeriodEntry = 0;
 };
 
+// The date texts of a run (FormatDate), each made once and kept, by year, month and day: the
+// journal and the ledger print the same dates again and again.
+class DateTexts {
+ public:
+  std::string_view Of(shared::DateValue date);
+
+ private:
+  // The days of one year that has come up, months 0-12 and days 0-31, 8 characters each (all
+  // blanks until made).
+  static constexpr int DaysOfYear = 13 * 32;
+  std::vector<std::string> years_ = std::vector<std::string>(100);
+  std::string other_;  // the text of a value outside them (a damaged file)
+};
+
 // The journal report's own page state, kept across the closing walk.
 struct JournalReportState {
   int lineCount = 0;
@@ -66,11 +83,14 @@ struct Korvat2State {
   ReportSelection selection;
   ReportParameters params;
   shared::AccountsHeader accountsHeader;  // read at menu time
+  Chart chart;  // see ChartOfAccounts
+  DateTexts dates;
   bool needBalances = false;
   AccountWorkFile accountWork;
   PostingFile postings;
   int postingsWritten = 0;  // postings in J.TEM so far
   KeepWorkFiles keepWorkFiles = KeepWorkFiles::No;
+  KeyboardCheck keyboard;
   JournalReportState journalReport;
   int progressRow = 11;  // row of "PRODUCTION OF FINANCIAL REPORTS IN PROGRESS"
   RunPrintFiles prints;  // the report files the run appends to
@@ -78,12 +98,26 @@ struct Korvat2State {
   // Lines for the message row of the first screen after the notice: what was undone at the
   // start (interrupted changes of the books, an interrupted report run).
   std::vector<std::string> startMessages;
+
+  // The chart, decoded from ACCOUNTS.DAT the first time a run needs it (the file does not
+  // change while the program runs).
+  const Chart& ChartOfAccounts() {
+    if (!chart.Built()) chart.Build(accounts);
+    return chart;
+  }
+};
+
+// What a start of the program brings along.
+struct RunSetup {
+  // The lines of the interrupted changes of the books undone before (shared::EnterBooks),
+  // shown after the notice.
+  std::vector<std::string> undone;
+  KeyboardCheck keyboard;
 };
 
 // The whole program on a screen: notice, checks, menu, parameters, one production run.
-// Returns the exit status. Files are in the current directory. `undone`: the lines of the
-// interrupted changes of the books undone before (shared::EnterBooks), shown after the notice.
-int RunKorvat2(console::Screen& screen, const std::vector<std::string>& undone = {});
+// Returns the exit status. Files are in the current directory.
+int RunKorvat2(console::Screen& screen, const RunSetup& setup = {});
 
 // The lines of Korvat2State::startMessages, bright, one a row from `row` on (without a beep);
 // they are shown once.
@@ -132,7 +166,7 @@ int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFil
 void AddStartingValues(Korvat2State& state);
 // Each record 2.. of the starting-values file of the begin date: its account record, its value
 // and the account's group (0 for none).
-void ForEachStartingValue(const Korvat2State& state,
+void ForEachStartingValue(Korvat2State& state,
                           const std::function<void(int record, double value, int group)>& add);
 // What the walk over the period will post, worked out beforehand without writing anything and
 // with the walk's own checks: each account's balance (its group's included) and the number of
@@ -141,14 +175,21 @@ struct PeriodForecast {
   std::vector<double> balances;  // by account record
   int lines = 0;
 };
-PeriodForecast ForecastPeriod(const Korvat2State& state, shared::JournalFile& journal,
+PeriodForecast ForecastPeriod(Korvat2State& state, shared::JournalFile& journal,
                               int startEntry);
+// The number of lines the walk over the period will post, from the entries' headers.
+int PeriodLineCount(Korvat2State& state, shared::JournalFile& journal, int startEntry);
 // Before anything is written: the run must fit its working files, whose record numbers are 16
 // bits. Throws FileError naming J.TEM when the ledger's postings (the period's lines and the
 // closing entries' lines) would pass 32,767, or JRL.TEM when the closing entries would.
 void CheckRunFitsWorkFiles(Korvat2State& state);
-// Ctrl-C ends the program; other keys drive keepWorkFiles.
+// The keyboard check made for every entry and account a pass visits (keyboard_check.h says
+// when it looks): Ctrl-C ends the program; other keys drive keepWorkFiles.
 void PollKeyboard(console::Screen& screen, Korvat2State& state);
+// A pass over the entries or the accounts begins (its first check looks) and ends (a look when
+// a check was passed over).
+void StartPass(Korvat2State& state);
+void EndPass(console::Screen& screen, Korvat2State& state);
 
 // The section totals of an income statement. Those of the last statement of a run give the
 // net income that the balance sheet carries into retained earnings.
@@ -166,7 +207,7 @@ void BalanceSheet(console::Screen& screen, Korvat2State& state,
 void CloseAccounts(console::Screen& screen, Korvat2State& state);
 // The closing entries for the balances `balance` gives by account record, as StoreEntry takes
 // them, in the order they are stored; and the records they fill in the closing journal.
-std::vector<shared::StoreInput> ClosingEntries(const Korvat2State& state,
+std::vector<shared::StoreInput> ClosingEntries(Korvat2State& state,
                                                const std::function<double(int)>& balance);
 int ClosingJournalRecords(const std::vector<shared::StoreInput>& entries);
 // mainPassPostings: the postings the walk over the period made; later ones were made by the

@@ -24,9 +24,10 @@ int main(int argc, char** argv) {
   // The books' lock for the whole run, and the interrupted changes of the books undone, before
   // the terminal is taken.
   shared::BooksLock lock;
-  std::vector<std::string> undone;
-  if (int status = shared::EnterBooks("", "korvat2", lock, undone); status >= 0) return status;
+  reports::RunSetup setup;
+  if (int status = shared::EnterBooks("", "korvat2", lock, setup.undone); status >= 0)
+    return status;
   auto terminal = console::OpenTerminal();
   console::Screen screen(*terminal);
-  return reports::RunKorvat2(screen, undone);
+  return reports::RunKorvat2(screen, setup);
 }

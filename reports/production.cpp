@@ -10,10 +10,44 @@
 
 namespace reports {
 
+namespace {
+
+// The most the closing entries can need, from the chart alone: a line for every account that
+// may be closed (revenue, expense and contra accounts but groups), and for each entry of at
+// most 14 of them a retained-earnings line; an entry takes its lines, its header and the two
+// records of its comment.
+struct ClosingBound {
+  long lines = 0;
+  long records = 0;
+};
+
+ClosingBound MostClosingNeeds(Korvat2State& state) {
+  const Chart& chart = state.ChartOfAccounts();
+  long accounts = 0;
+  for (const char* type : {"RV", "EX", "CN"}) {
+    for (int record : chart.OfType(TypeIndex(type)))
+      if (chart.At(record).groupMark != '*') ++accounts;
+  }
+  const long entries = accounts / 14 + 2;  // two stages, each with a part-filled last entry
+  ClosingBound bound;
+  bound.lines = accounts + entries;
+  bound.records = 1 + bound.lines + 3 * entries;
+  return bound;
+}
+
+}  // namespace
+
 void CheckRunFitsWorkFiles(Korvat2State& state) {
   const bool ledger = state.selection.ledger;
   const bool closing = state.params.closeAccounts == 'Y';
   if (!ledger && !closing) return;
+  // Most runs fit by far; only one near the limits is worked out exactly.
+  const ClosingBound most = closing ? MostClosingNeeds(state) : ClosingBound{};
+  const long periodLines =
+      ledger ? PeriodLineCount(state, state.journal, state.params.firstPeriodEntry) : 0;
+  if ((!ledger || periodLines + most.lines <= shared::MaxRecordNumber) &&
+      most.records <= shared::MaxRecordNumber)
+    return;
   PeriodForecast forecast = ForecastPeriod(state, state.journal, state.params.firstPeriodEntry);
   long postings = forecast.lines;
   if (closing) {

@@ -133,34 +133,57 @@ void PutBack(const RunBefore& before, bool removeWorkFiles) {
 
 }  // namespace
 
-shared::PrintFile& RunPrintFiles::Of(Report report) {
-  // Large buffers: a report reaches its file in a few writes.
-  constexpr std::size_t BufferBytes = 64 * 1024;
-  shared::PrintFile& file = files_[static_cast<std::size_t>(report)];
-  if (!file.IsOpen()) file.Open(ReportFileNames[static_cast<std::size_t>(report)], BufferBytes);
+void ReportOutput::Open(const std::string& name) {
+  // The file writes each chunk at once: the gathering is done here.
+  file_.Open(name, 0);
+  buffer_.clear();
+  buffer_.reserve(ChunkBytes + 256);
+}
+
+void ReportOutput::WriteLine(std::string_view text) {
+  buffer_.append(text);
+  buffer_.append("\r\n", 2);
+  if (buffer_.size() >= ChunkBytes) Flush();
+}
+
+void ReportOutput::Flush() {
+  if (buffer_.empty() || !file_.IsOpen()) return;
+  file_.Write(buffer_);
+  buffer_.clear();
+}
+
+void ReportOutput::SyncAndClose() {
+  if (!file_.IsOpen()) return;
+  Flush();
+  file_.Sync();
+  file_.Close();
+}
+
+void ReportOutput::Abandon() {
+  buffer_.clear();
+  try {
+    file_.Close();
+  } catch (const shared::FileError&) {
+    // What did not reach the file is cut off anyway.
+  }
+}
+
+ReportOutput& RunPrintFiles::Of(Report report) {
+  ReportOutput& file = files_[static_cast<std::size_t>(report)];
+  if (!file.IsOpen()) file.Open(ReportFileNames[static_cast<std::size_t>(report)]);
   return file;
 }
 
 void RunPrintFiles::Flush() {
-  for (shared::PrintFile& file : files_) file.Flush();
+  for (ReportOutput& file : files_) file.Flush();
 }
 
 void RunPrintFiles::SyncAndClose() {
-  for (shared::PrintFile& file : files_) {
-    if (!file.IsOpen()) continue;
-    file.Sync();
-    file.Close();
-  }
+  for (ReportOutput& file : files_) file.SyncAndClose();
 }
 
 void RunPrintFiles::Abandon() {
-  for (shared::PrintFile& file : files_) {
-    try {
-      file.Close();
-    } catch (const shared::FileError&) {
-      // What did not reach the file is cut off anyway.
-    }
-  }
+  for (ReportOutput& file : files_) file.Abandon();
 }
 
 RunBefore BeginRun(const std::string& startingValuesName) {
@@ -195,13 +218,17 @@ RunBefore BeginRun(const std::string& startingValuesName) {
   return before;
 }
 
-void WriteNewStartingValues(const std::vector<unsigned char>& bytes) {
+NewStartingValues::NewStartingValues() {
   shared::disk::Remove(StartingValuesNewName);
-  shared::disk::Descriptor file = shared::disk::CreateNew(StartingValuesNewName);
-  if (!bytes.empty())
-    shared::disk::WriteAt(file, StartingValuesNewName, bytes.data(), bytes.size(), 0);
-  shared::disk::Sync(file, StartingValuesNewName);
+  file_ = shared::disk::CreateNew(StartingValuesNewName);
 }
+
+void NewStartingValues::Append(const unsigned char* bytes, std::size_t size) {
+  shared::disk::WriteAt(file_, StartingValuesNewName, bytes, size, written_);
+  written_ += static_cast<long long>(size);
+}
+
+void NewStartingValues::Finish() { shared::disk::Sync(file_, StartingValuesNewName); }
 
 void CommitRun(const RunBefore& before) {
   if (!before.startingValuesName.empty()) {

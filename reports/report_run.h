@@ -21,8 +21,10 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "shared/disk.h"
 #include "shared/print_file.h"
 
 namespace reports {
@@ -51,11 +53,31 @@ struct RunBefore {
   bool startingValuesExisted = false;
 };
 
+// A report file of the run: its lines gathered in one large buffer, which keeps its room, and
+// handed to the file (opened for appending, one descriptor for the whole run) a chunk at a
+// time.
+class ReportOutput {
+ public:
+  static constexpr std::size_t ChunkBytes = 64 * 1024;
+
+  void Open(const std::string& name);
+  bool IsOpen() const { return file_.IsOpen(); }
+  void WriteLine(std::string_view text);  // text + CR LF
+  void Flush();
+  void SyncAndClose();
+  // Closes without writing what is gathered.
+  void Abandon();
+
+ private:
+  shared::PrintFile file_;
+  std::string buffer_;
+};
+
 // The report files of a run, each opened for appending when first printed to and kept open
-// (one descriptor each) until the run ends.
+// until the run ends.
 class RunPrintFiles {
  public:
-  shared::PrintFile& Of(Report report);
+  ReportOutput& Of(Report report);
   // Writes what the buffers gather (at the end of each report, so that it is on disk).
   void Flush();
   // Flushes and syncs every open file, then closes it.
@@ -64,7 +86,7 @@ class RunPrintFiles {
   void Abandon();
 
  private:
-  std::array<shared::PrintFile, 4> files_;
+  std::array<ReportOutput, 4> files_;
 };
 
 // The start of a run: the report files and the starting-values file `startingValuesName` (""
@@ -72,8 +94,17 @@ class RunPrintFiles {
 // refused with FileError before anything is written. Then the rollback file, synced.
 RunBefore BeginRun(const std::string& startingValuesName);
 
-// The new starting values, under the temporary name, synced.
-void WriteNewStartingValues(const std::vector<unsigned char>& bytes);
+// The new starting values, written under the temporary name a part at a time, then synced.
+class NewStartingValues {
+ public:
+  NewStartingValues();  // the temporary file, new
+  void Append(const unsigned char* bytes, std::size_t size);
+  void Finish();
+
+ private:
+  shared::disk::Descriptor file_;
+  long long written_ = 0;
+};
 // The end of a run whose report files have been synced: the new starting values (if any) into
 // place, the rollback file removed, the file set aside removed. When it throws, UndoRun still
 // puts everything back.

@@ -38,43 +38,76 @@ struct PostingRecord {
   shared::Bytes Encode() const;
 };
 
-// The working files live in memory for the whole run: nothing but the run reads them, and they
-// reach the disk only when the user asked to keep them (Save), with exactly their layouts.
+// The working files live in memory for the whole run, as plain records: nothing but the run
+// reads them, and they reach the disk only when the user asked to keep them (Save), with
+// exactly their layouts. A record beyond the last one written reads as zeros, as in the file.
 
 // A1.TEM.
 class AccountWorkFile {
  public:
   // Removes a non-empty file of that name left by an earlier run; records 1..lastRecord are
-  // zeros in memory.
+  // zeros.
   void Create(int lastRecord);
-  void Close() { file_.Close(); }
-  bool IsOpen() const { return file_.IsOpen(); }
-  AccountWorkRecord Read(int record) const;
+  void Close();
+  bool IsOpen() const { return open_; }
+  AccountWorkRecord Read(int record) const {
+    if (record >= 1 && static_cast<std::size_t>(record) < records_.size())
+      return records_[static_cast<std::size_t>(record)];
+    return ReadOutside(record);
+  }
+  // A balance the file's format cannot hold is refused with FileError, never kept wrong.
   void Write(int record, const AccountWorkRecord& value);
-  void AddToBalance(int record, double amount);
+  void AddToBalance(int record, double amount) {
+    if (record >= 1 && static_cast<std::size_t>(record) < records_.size()) {
+      AccountWorkRecord& r = records_[static_cast<std::size_t>(record)];
+      const double balance = r.balance + amount;
+      if (FitsTheFile(balance)) {
+        r.balance = balance;
+        return;
+      }
+    }
+    AccountWorkRecord r = Read(record);
+    r.balance += amount;
+    Write(record, r);
+  }
+  double Balance(int record) const { return Read(record).balance; }
+  // What an MBF double holds: 0, or a magnitude from 2^-128 up to (not including) 2^127.
+  static bool FitsTheFile(double balance) {
+    const double magnitude = balance < 0 ? -balance : balance;
+    return balance == 0.0 || (magnitude >= 0x1p-128 && magnitude < 0x1p127);
+  }
   // The file's bytes as they stand.
-  const shared::Bytes& Image() const { return file_.Image(); }
+  shared::Bytes Image() const;
   // Writes A1.TEM to disk, replacing a file of that name.
-  void Save() const { file_.SaveImage(); }
+  void Save() const;
 
  private:
-  shared::RecordFile file_;
+  AccountWorkRecord ReadOutside(int record) const;
+  AccountWorkRecord& Slot(int record);
+  bool open_ = false;
+  std::vector<AccountWorkRecord> records_;  // by record number; [0] unused
 };
 
 // J.TEM.
 class PostingFile {
  public:
-  // Removes a non-empty file of that name left by an earlier run; starts empty in memory.
+  // Removes a non-empty file of that name left by an earlier run; starts empty.
   void Create();
-  void Close() { file_.Close(); }
-  bool IsOpen() const { return file_.IsOpen(); }
-  PostingRecord Read(int record) const;
+  void Close();
+  bool IsOpen() const { return open_; }
+  PostingRecord Read(int record) const {
+    if (record >= 1 && static_cast<std::size_t>(record) < records_.size())
+      return records_[static_cast<std::size_t>(record)];
+    return ReadOutside(record);
+  }
   void Write(int record, const PostingRecord& value);
-  const shared::Bytes& Image() const { return file_.Image(); }
-  void Save() const { file_.SaveImage(); }
+  shared::Bytes Image() const;
+  void Save() const;
 
  private:
-  shared::RecordFile file_;
+  PostingRecord ReadOutside(int record) const;
+  bool open_ = false;
+  std::vector<PostingRecord> records_;  // by record number; [0] unused
 };
 
 // "BG" + MM + DD + YY + ".DAT" of a date.
@@ -97,5 +130,8 @@ StartingValuesFile FindStartingValues(const std::string& name, int lastRecord);
 // shared::FileError naming J.TEM.
 std::vector<int> PostingChain(const AccountWorkFile& accountWork, const PostingFile& postings,
                               int accountRecord, int postingsWritten);
+// The same into `chain`, whose room is used again.
+void PostingChain(const AccountWorkFile& accountWork, const PostingFile& postings,
+                  int accountRecord, int postingsWritten, std::vector<int>& chain);
 
 }  // namespace reports

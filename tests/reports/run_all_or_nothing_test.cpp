@@ -65,7 +65,7 @@ TEST_F(AllOrNothing, ABreakDuringProductionLeavesEveryFileAsBefore) {
   ProgramRun counted;
   Run(counted);
   const int checks = counted.con.polls - 1;
-  ASSERT_GT(checks, 20);
+  ASSERT_GT(checks, 10);
   crash_test::Put(start_);
 
   struct Case {

@@ -182,7 +182,10 @@ struct ProgramRun {
   // ended stops there (scriptEnded) so the test can look at the screen.
   ProgramRun& Go() {
     try {
-      status = reports::RunKorvat2(screen);
+      // Every keyboard check of production looks: the keys kept for it are taken in order.
+      reports::RunSetup setup;
+      setup.keyboard = reports::EveryCheckLooks();
+      status = reports::RunKorvat2(screen, setup);
     } catch (const console::ScriptExhausted&) {
       scriptEnded = true;
     }

@@ -100,7 +100,13 @@ int main(int argc, char** argv) {
   console::Screen screen(con);
   std::string ending;
   try {
+#if __has_include("reports/keyboard_check.h")
+    reports::RunSetup setup;
+    setup.keyboard = reports::EveryCheckLooks();
+    ending = "status " + std::to_string(reports::RunKorvat2(screen, setup));
+#else
     ending = "status " + std::to_string(reports::RunKorvat2(screen));
+#endif
   } catch (const console::ScriptExhausted&) {
     ending = "waiting for a key";
   }
