@@ -109,14 +109,14 @@ void PrintSection(StatementPrint& p, const StatementLayout& layout,
 // The total rows of the sheet: "TOTAL ASSETS" and the like.
 void GrandTotal(StatementPrint& p, const std::string& title, double total) {
   p.out.WriteLine(
-      PrintRow{}.At(column::GrossBar, "|").At(column::TotalBar, "| ------------ |").text);
+      PrintRow{}.At(column::GrossBar, "|").At(column::TotalBar, "| ------------ |").Text());
   p.out.WriteLine(PrintRow{}
                       .At(column::Label, "        " + title)
                       .At(column::GrossBar, "|")
                       .At(column::TotalBar, "| ")
                       .Number(column::TotalValue, total, DigitsBefore)
                       .At(column::EndBar - 1, " |")
-                      .text);
+                      .Text());
 }
 
 // The non-current section of a part (assets, or liabilities), then the total rows of the
@@ -133,35 +133,34 @@ double NonCurrentAndPartTotal(StatementPrint& p, const StatementLayout& layout,
 
 void GrandTotalDoubleRule(StatementPrint& p) {
   p.out.WriteLine(
-      PrintRow{}.At(column::GrossBar, "|").At(column::TotalBar, "| ============ |").text);
+      PrintRow{}.At(column::GrossBar, "|").At(column::TotalBar, "| ============ |").Text());
 }
 
 // A section sum of the income statement, without printing it.
-double SectionSum(console::Screen& screen, Korvat2State& state, const std::vector<int>& chain,
-                  const std::string& type, int sign, int lastRecord) {
+double SectionSum(console::Screen& screen, Korvat2State& state, const char* type, int sign,
+                  int lastRecord) {
+  const Chart& chart = state.ChartOfAccounts();
   double sum = 0;
-  for (int record : chain) {
-    const shared::AccountRecord account = state.accounts.ReadAccount(record);
+  for (int record : chart.OfType(TypeIndex(type))) {
     PollKeyboard(screen, state);
-    if (account.type != type) continue;
+    const ChartAccount& account = chart.At(record);
     const double balance = WorkBalance(state, record);
     if (account.groupMark != '#' && std::fabs(balance) >= 0.001) sum += sign * balance;
     if (account.referenceLink != 0) {
       const int contraRecord = CheckedAccountLink(state.accounts, account.referenceLink, lastRecord);
-      const shared::AccountRecord contra = state.accounts.ReadAccount(contraRecord);
       const double contraBalance = WorkBalance(state, contraRecord);
-      if (contra.groupMark != '#' && std::fabs(contraBalance) >= 0.001) sum += sign * contraBalance;
+      if (chart.At(contraRecord).groupMark != '#' && std::fabs(contraBalance) >= 0.001)
+        sum += sign * contraBalance;
     }
   }
   return sum;
 }
 
 // The revenue and expense totals when no income statement was made in the run.
-IncomeTotals SummedIncome(console::Screen& screen, Korvat2State& state,
-                          const std::vector<int>& chain, int lastRecord) {
+IncomeTotals SummedIncome(console::Screen& screen, Korvat2State& state, int lastRecord) {
   IncomeTotals totals;
-  totals.revenueTotal = SectionSum(screen, state, chain, "RV", -1, lastRecord);
-  totals.expenseTotal = SectionSum(screen, state, chain, "EX", +1, lastRecord);
+  totals.revenueTotal = SectionSum(screen, state, "RV", -1, lastRecord);
+  totals.expenseTotal = SectionSum(screen, state, "EX", +1, lastRecord);
   return totals;
 }
 
@@ -180,7 +179,7 @@ RetainedEarningsAdjustment AddNetIncome(Korvat2State& state, int lastRecord, dou
   if (retained == 0) return adjustment;
   adjustment.record = CheckedAccountLink(state.accounts, retained, lastRecord);
   adjustment.saved = state.accountWork.Read(adjustment.record);
-  const shared::AccountRecord account = state.accounts.ReadAccount(adjustment.record);
+  const ChartAccount& account = state.ChartOfAccounts().At(adjustment.record);
   if (account.groupMark == '#') {
     adjustment.groupRecord = CheckedAccountLink(state.accounts, account.groupLink, lastRecord);
     adjustment.groupSaved = state.accountWork.Read(adjustment.groupRecord);
@@ -200,14 +199,13 @@ void UndoNetIncome(Korvat2State& state, const RetainedEarningsAdjustment& adjust
 
 void BalanceSheet(console::Screen& screen, Korvat2State& state,
                   const std::optional<IncomeTotals>& lastIncomeStatement) {
-  StatementPrint p{screen, state, {}};
+  StatementPrint p{screen, state, state.prints.Of(Report::Balance)};
   const BalanceSection* section = &CurrentAssets;
   const StatementLayout layout = BalanceLayout([&] { PageHeader(p, layout, *section); });
   p.lastRecord = state.accounts.ReadHeader().lastRecord;
-  p.out.Open("BALANCE.PRT");
+  StartPass(state);
 
   PageHeader(p, layout, *section);
-  p.chain = AccountChain(state);
   PrintSection(p, layout, *section);
   const double currentAssets = p.sectionTotal;
 
@@ -229,7 +227,7 @@ void BalanceSheet(console::Screen& screen, Korvat2State& state,
   p.lineCount += 4;
 
   const IncomeTotals income =
-      lastIncomeStatement ? *lastIncomeStatement : SummedIncome(screen, state, p.chain, p.lastRecord);
+      lastIncomeStatement ? *lastIncomeStatement : SummedIncome(screen, state, p.lastRecord);
 
   if (!StartSection(p, layout, section, Equity, 11)) {
     SectionTitleRow(p, layout, *section);
@@ -249,7 +247,8 @@ void BalanceSheet(console::Screen& screen, Korvat2State& state,
 
   GrandTotal(p, "TOTAL LIABILITIES AND EQUITY", totalLiabilities + totalEquity);
   GrandTotalDoubleRule(p);
-  p.out.Close();
+  EndPass(screen, state);
+  p.out.Flush();
 }
 
 }  // namespace reports

@@ -5,7 +5,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "reports/report_rows.h"
 #include "reports/korvat2.h"
@@ -29,9 +31,10 @@ constexpr ClosingStage ExpenseStage{"EX", "EXPENSE", 'C', 'D', +1, 2, 16};
 
 struct ClosingRun {
   Korvat2State& state;
+  // The balance of an account record at the closing.
+  const std::function<double(int)>& balance;
   int lastRecord = 0;
-  int firstClosingEntry = 0;
-  int lastStoredEntry = 0;
+  std::vector<shared::StoreInput> entries{};  // finished, in the order they are stored
   // Line slots 1..15 of the entry being built (index 0 unused).
   std::array<shared::StoreLine, 17> slots{};
   ClosingStage stage = RevenueStage;
@@ -80,8 +83,7 @@ void FinishEntry(ClosingRun& run) {
     form.lineCount = run.slot - 1;
   }
   form.lines.assign(run.slots.begin() + 1, run.slots.begin() + 1 + form.lineCount);
-  const int stored = run.state.closingJournal.StoreEntry(form, run.lastStoredEntry);
-  if (run.firstClosingEntry == 0) run.firstClosingEntry = stored;
+  run.entries.push_back(std::move(form));
 
   run.entrySum = 0;
   run.slot = run.stage.firstSlot;
@@ -105,28 +107,30 @@ void CloseStage(ClosingRun& run, const ClosingStage& stage) {
   run.entrySum = 0;
   run.entryNumber = 1;
   Korvat2State& state = run.state;
-  for (int record : AccountChain(state)) {
-    const shared::AccountRecord account = state.accounts.ReadAccount(record);
+  const Chart& chart = state.ChartOfAccounts();
+  const int stageType = TypeIndex(stage.sectionType);
+  for (int record : chart.ChainOrder()) {
+    const ChartAccount& account = chart.At(record);
     // Group accounts are closed through their members.
     if (account.groupMark == '*') continue;
-    if (account.type == stage.sectionType) {
-      const double value = stage.sectionSign * WorkBalance(state, record);
+    if (account.type == stageType) {
+      const double value = stage.sectionSign * run.balance(record);
       if (std::fabs(value) >= 0.001) {
         run.entrySum += value;
         AddLine(run, record, stage.ownSide, value, false);
       }
     }
-    if (account.type == "CN") {
+    if (account.type == ContraType) {
       // A member of a contra group reduces the account its group account names.
       int reduced = account.referenceLink;
       if (account.groupLink != 0) {
         const int group = CheckedAccountLink(state.accounts, account.groupLink, run.lastRecord);
-        reduced = state.accounts.ReadAccount(group).referenceLink;
+        reduced = chart.At(group).referenceLink;
       }
       if (reduced == 0) continue;
       CheckedAccountLink(state.accounts, reduced, run.lastRecord);
-      if (state.accounts.ReadAccount(reduced).type != stage.sectionType) continue;
-      const double value = -stage.sectionSign * WorkBalance(state, record);
+      if (chart.At(reduced).type != stageType) continue;
+      const double value = -stage.sectionSign * run.balance(record);
       if (std::fabs(value) >= 0.001) {
         run.entrySum -= value;
         AddLine(run, record, stage.oppositeSide, value, true);
@@ -138,22 +142,40 @@ void CloseStage(ClosingRun& run, const ClosingStage& stage) {
 
 }  // namespace
 
-void CloseAccounts(console::Screen& screen, Korvat2State& state) {
-  ClosingRun run{state};
+std::vector<shared::StoreInput> ClosingEntries(Korvat2State& state,
+                                               const std::function<double(int)>& balance) {
+  ClosingRun run{state, balance};
   run.lastRecord = state.accounts.ReadHeader().lastRecord;
-
-  state.closingJournal.Close();
-  shared::DeleteFile(ClosingJournalFileName);
-  state.closingJournal.Open(ClosingJournalFileName);
-  state.closingJournal.InitialiseEmpty(0);
-
   CloseStage(run, RevenueStage);
   CloseStage(run, ExpenseStage);
+  return std::move(run.entries);
+}
 
-  if (run.firstClosingEntry != 0) {
-    JournalPass(screen, state, state.closingJournal, run.firstClosingEntry);
-  }
+int ClosingJournalRecords(const std::vector<shared::StoreInput>& entries) {
+  int records = 1;  // the header; the first entry takes the place of the empty-journal marker
+  for (const shared::StoreInput& entry : entries)
+    records += shared::EntryRecordCount(entry.debitCount + entry.creditCount, entry.commentLines);
+  return records;
+}
+
+void CloseAccounts(console::Screen& screen, Korvat2State& state) {
+  const std::vector<shared::StoreInput> entries =
+      ClosingEntries(state, [&](int record) { return WorkBalance(state, record); });
+
+  // A closing journal left on disk by an earlier run goes; this run's is kept in memory until
+  // the end of the run (the ledger reads it), and reaches the disk only when it is kept.
   state.closingJournal.Close();
+  shared::DeleteFile(ClosingJournalFileName);
+  state.closingJournal.Open(ClosingJournalFileName, shared::RecordFile::Mode::MemoryOnly);
+  state.closingJournal.InitialiseEmpty(0);
+  int firstClosingEntry = 0;
+  int lastStoredEntry = 0;
+  for (const shared::StoreInput& entry : entries) {
+    const int stored = state.closingJournal.StoreEntry(entry, lastStoredEntry);
+    if (firstClosingEntry == 0) firstClosingEntry = stored;
+  }
+
+  if (firstClosingEntry != 0) JournalPass(screen, state, state.closingJournal, firstClosingEntry);
 }
 
 }  // namespace reports

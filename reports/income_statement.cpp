@@ -55,32 +55,31 @@ void PageHeader(StatementPrint& p, const StatementLayout& layout, const Statemen
 
 void NetIncome(StatementPrint& p, double netIncome) {
   p.out.WriteLine(
-      PrintRow{}.At(column::AccountBar, "|").At(column::TotalBar, "| ----------- |").text);
+      PrintRow{}.At(column::AccountBar, "|").At(column::TotalBar, "| ----------- |").Text());
   p.out.WriteLine(PrintRow{}
                       .At(column::Label, "         NET INCOME")
                       .At(column::AccountBar, "|")
                       .At(column::TotalBar, "| ")
                       .Number(column::TotalValue, netIncome, DigitsBefore)
                       .At(column::EndBar, "|")
-                      .text);
+                      .Text());
   p.out.WriteLine(
-      PrintRow{}.At(column::AccountBar, "|").At(column::TotalBar, "| =========== |").text);
+      PrintRow{}.At(column::AccountBar, "|").At(column::TotalBar, "| =========== |").Text());
 }
 
 }  // namespace
 
 IncomeTotals IncomeStatement(console::Screen& screen, Korvat2State& state,
                              const std::string& fromText) {
-  StatementPrint p{screen, state, {}};
+  StatementPrint p{screen, state, state.prints.Of(Report::Income)};
   const StatementSection* section = &RevenueSection;
   const StatementLayout layout =
       IncomeLayout([&] { PageHeader(p, layout, *section, fromText); });
   p.lastRecord = state.accounts.ReadHeader().lastRecord;
-  p.out.Open("INCOME.PRT");
+  StartPass(state);
   IncomeTotals totals;
 
   PageHeader(p, layout, *section, fromText);
-  p.chain = AccountChain(state);
   PrintSectionAccounts(p, layout, *section);
   WriteSectionTotal(p, layout, *section);
   totals.revenueTotal = p.sectionTotal;
@@ -100,7 +99,8 @@ IncomeTotals IncomeStatement(console::Screen& screen, Korvat2State& state,
   totals.expenseTotal = p.sectionTotal;
 
   NetIncome(p, totals.revenueTotal - totals.expenseTotal);
-  p.out.Close();
+  EndPass(screen, state);
+  p.out.Flush();
   return totals;
 }
 

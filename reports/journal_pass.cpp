@@ -1,11 +1,14 @@
 // The walk over the period's entries: the journal report on the way, the balance of every
 // account and the posting lists of the ledger; and the starting values of the period.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "reports/journal_report.h"
 #include "reports/korvat2.h"
+#include "shared/invariants.h"
 #include "shared/mbf.h"
 
 namespace reports {
@@ -19,20 +22,20 @@ std::string RecordText(int record) { return std::to_string(record); }
 }
 
 // The account a journal line names, which must be one of the accounts of ACCOUNTS.DAT.
-shared::AccountRecord ReadLineAccount(const Korvat2State& state,
-                                      const shared::JournalFile& journal, int lineRecord,
-                                      int accountRecord) {
+int CheckedLineAccount(const Korvat2State& state, const shared::JournalFile& journal,
+                       int lineRecord, int accountRecord) {
   const int last = state.accountsHeader.lastRecord;
   if (accountRecord < 2 || accountRecord > last) {
     Damaged(journal.Name(), "line at record " + RecordText(lineRecord) + " names account record " +
                                 RecordText(accountRecord) + ", which " + state.accounts.Name() +
                                 " does not hold");
   }
-  return state.accounts.ReadAccount(accountRecord);
+  return accountRecord;
 }
 
 // The group a member posts to as well; 0 when the account is no member.
-int GroupOf(const Korvat2State& state, const shared::AccountRecord& account, int record) {
+int GroupOf(Korvat2State& state, int record) {
+  const ChartAccount& account = state.ChartOfAccounts().At(record);
   if (account.groupMark != '#') return 0;
   const int group = account.groupLink;
   if (group < 2 || group > state.accountsHeader.lastRecord || group == record) {
@@ -70,7 +73,8 @@ void LinkPosting(Korvat2State& state, int accountRecord, int lineRecord, int ent
   state.accountWork.Write(accountRecord, work);
 }
 
-// An entry's counts must fit the entry form and its records the file.
+// An entry's counts must fit the entry form and its records the file. The lines are only
+// bounded: an entry of fewer than the form's two lines is printed as it stands, as always.
 void CheckEntryCounts(shared::JournalFile& journal, const shared::EntryHeaderRecord& entry,
                       int record) {
   const int d = entry.debitCount, c = entry.creditCount, m = entry.commentCount;
@@ -79,12 +83,12 @@ void CheckEntryCounts(shared::JournalFile& journal, const shared::EntryHeaderRec
                                 RecordText(d) + " + " + RecordText(c) + " lines, more than " +
                                 RecordText(shared::MaxEntryLines) + " or fewer than 0");
   }
-  if (m < 0 || m > shared::CommentLineCount) {
+  if (!shared::IsPossibleCommentCount(m)) {
     Damaged(journal.Name(), "entry at record " + RecordText(record) + " has " + RecordText(m) +
                                 " comment lines, not 0 to " +
                                 RecordText(shared::CommentLineCount));
   }
-  if (record + d + c + 2 * m > journal.File().RecordCount()) {
+  if (record + shared::EntryRecordCount(d + c, m) - 1 > journal.File().RecordCount()) {
     Damaged(journal.Name(), "entry at record " + RecordText(record) +
                                 " runs past the end of the file");
   }
@@ -118,27 +122,25 @@ int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFil
   const bool ledger = state.selection.ledger && posting;
   // A walk longer than the file has records has met a loop in the chain.
   shared::ChainGuard guard(journal.Name(), journal.File().RecordCount(), "date chain");
+  StartPass(state);
   int h = startEntry;
   while (h != 0) {
     guard.Step();
-    if (printing) ReopenJournalPrint(state);
     const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(journal, h);
     PollKeyboard(screen, state);
     const shared::DateValue date = shared::ToDateValue(entry.date);
     if (date > state.params.endValue) break;  // the chain is in date order
     CheckEntryCounts(journal, entry, h);
 
-    if (printing) JournalEntryStart(state, entry, shared::FormatDate(date));
+    if (printing) JournalEntryStart(state, entry, date);
     const int lines = entry.debitCount + entry.creditCount;
     for (int i = 0; i < lines; ++i) {
       const int lineRecord = h + 1 + i;
       const bool debit = i < entry.debitCount;
       const shared::EntryLineRecord line = journal.ReadLine(lineRecord);
-      const int accountRecord = line.accountRecord;
-      const shared::AccountRecord account =
-          ReadLineAccount(state, journal, lineRecord, accountRecord);
-      const int group = GroupOf(state, account, accountRecord);
-      if (printing) JournalLineRow(state, line, account, debit);
+      const int accountRecord = CheckedLineAccount(state, journal, lineRecord, line.accountRecord);
+      const int group = GroupOf(state, accountRecord);
+      if (printing) JournalLineRow(state, line, accountRecord, debit);
       if (posting) {
         const double amount = debit ? line.amount : -line.amount;
         state.accountWork.AddToBalance(accountRecord, amount);
@@ -146,31 +148,77 @@ int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFil
         if (ledger) LinkPosting(state, accountRecord, lineRecord, h, debit ? 'D' : 'C');
       }
     }
-    if (printing) {
-      std::vector<std::string> comments;
-      for (int k = 1; k <= entry.commentCount; ++k)
-        comments.push_back(journal.ReadComment(h + lines + 2 * k - 1));
-      JournalEntryEnd(state, entry, comments);
-    }
+    if (printing) JournalEntryEnd(state, entry, journal, h + lines + 1);
     h = entry.nextEntry;
   }
-  if (printing) state.journalPrint.Close();
+  EndPass(screen, state);
+  // The report so far is on disk; JOURNAL.PRT stays open for the closing entries.
+  state.prints.Flush();
   return state.postingsWritten;
 }
 
-void AddStartingValues(Korvat2State& state) {
+int PeriodLineCount(Korvat2State& state, shared::JournalFile& journal, int startEntry) {
+  int lines = 0;
+  shared::ChainGuard guard(journal.Name(), journal.File().RecordCount(), "date chain");
+  int h = startEntry;
+  while (h != 0) {
+    guard.Step();
+    const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(journal, h);
+    if (shared::ToDateValue(entry.date) > state.params.endValue) break;
+    CheckEntryCounts(journal, entry, h);
+    lines += entry.debitCount + entry.creditCount;
+    h = entry.nextEntry;
+  }
+  return lines;
+}
+
+PeriodForecast ForecastPeriod(Korvat2State& state, shared::JournalFile& journal,
+                              int startEntry) {
+  PeriodForecast forecast;
+  forecast.balances.assign(static_cast<std::size_t>(state.accountsHeader.lastRecord) + 1, 0.0);
+  shared::ChainGuard guard(journal.Name(), journal.File().RecordCount(), "date chain");
+  int h = startEntry;
+  while (h != 0) {
+    guard.Step();
+    const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(journal, h);
+    if (shared::ToDateValue(entry.date) > state.params.endValue) break;
+    CheckEntryCounts(journal, entry, h);
+    const int lines = entry.debitCount + entry.creditCount;
+    for (int i = 0; i < lines; ++i) {
+      const int lineRecord = h + 1 + i;
+      const shared::EntryLineRecord line = journal.ReadLine(lineRecord);
+      const int accountRecord = CheckedLineAccount(state, journal, lineRecord, line.accountRecord);
+      const int group = GroupOf(state, accountRecord);
+      // In the order the walk adds them, so that the sums come out exactly the same.
+      const double amount = i < entry.debitCount ? line.amount : -line.amount;
+      forecast.balances[static_cast<std::size_t>(accountRecord)] += amount;
+      if (group != 0) forecast.balances[static_cast<std::size_t>(group)] += amount;
+      ++forecast.lines;
+    }
+    h = entry.nextEntry;
+  }
+  return forecast;
+}
+
+void ForEachStartingValue(Korvat2State& state,
+                          const std::function<void(int record, double value, int group)>& add) {
   const std::string name = StartingValuesFileName(state.params.beginValue);
   shared::RecordFile file;
   file.Open(name, StartingValueRecordLength, shared::RecordFile::Mode::ReadOnly);
-  // A file written for a larger chart than this one has no account for its last records.
-  const int count = std::min(file.RecordCount(), static_cast<int>(state.accountsHeader.lastRecord));
+  // The file was checked at the begin date: it has no more records than the chart.
+  const int count =
+      std::min(file.RecordCount(), static_cast<int>(state.accountsHeader.lastRecord));
   for (int r = 2; r <= count; ++r) {
-    const double value = shared::GetMbf(file.Read(r).data());
-    state.accountWork.AddToBalance(r, value);
-    const shared::AccountRecord account = state.accounts.ReadAccount(r);
-    const int group = GroupOf(state, account, r);
-    if (group != 0) state.accountWork.AddToBalance(group, value);
+    const double value = shared::GetMbf(file.View(r));
+    add(r, value, GroupOf(state, r));
   }
+}
+
+void AddStartingValues(Korvat2State& state) {
+  ForEachStartingValue(state, [&](int record, double value, int group) {
+    state.accountWork.AddToBalance(record, value);
+    if (group != 0) state.accountWork.AddToBalance(group, value);
+  });
 }
 
 }  // namespace reports

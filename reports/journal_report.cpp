@@ -39,6 +39,13 @@ void AddRules(PrintRow& row) {
   }
 }
 
+// The first `width` characters of a comment record, read in place (used at once: the view of a
+// short last record is only good until the next one).
+std::string_view CommentPart(shared::JournalFile& journal, int record, int width) {
+  return {reinterpret_cast<const char*>(journal.File().View(record)),
+          static_cast<std::size_t>(width)};
+}
+
 // The entry's date opens its first row; every later row starts blank.
 PrintRow EntryRow(JournalReportState& report) {
   PrintRow row;
@@ -50,7 +57,7 @@ PrintRow EntryRow(JournalReportState& report) {
 }
 
 void PageHeader(Korvat2State& state) {
-  shared::PrintFile& out = state.journalPrint;
+  ReportOutput& out = state.prints.Of(Report::Journal);
   WritePageStart(out);
   out.WriteLine("");
   out.WriteLine("");
@@ -65,23 +72,19 @@ void PageHeader(Korvat2State& state) {
                     .At(column::DebitDescription, "Entry")
                     .At(column::Debit, "Debit")
                     .At(column::Credit, "Credit")
-                    .text);
+                    .Text());
   PrintRow ruled;
   AddRules(ruled);
-  out.WriteLine(ruled.text);
+  out.WriteLine(ruled.Text());
   state.journalReport.lineCount = 8;
 }
 
 }  // namespace
 
-void ReopenJournalPrint(Korvat2State& state) {
-  state.journalPrint.Close();
-  state.journalPrint.Open(JournalPrintFileName);
-}
-
 void JournalEntryStart(Korvat2State& state, const shared::EntryHeaderRecord& entry,
-                       const std::string& dateText) {
+                       shared::DateValue date) {
   JournalReportState& report = state.journalReport;
+  const std::string dateText(state.dates.Of(date));
   const std::string& previous = report.previousDateText;
   // Another month or another year (and always the first entry of the run).
   if (previous.size() < 8 || dateText.compare(0, 2, previous, 0, 2) != 0 ||
@@ -96,13 +99,14 @@ void JournalEntryStart(Korvat2State& state, const shared::EntryHeaderRecord& ent
   report.dateOnRow = true;
 }
 
-void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line,
-                    const shared::AccountRecord& account, bool debit) {
+void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line, int account,
+                    bool debit) {
+  const Chart& chart = state.ChartOfAccounts();
   PrintRow row = EntryRow(state.journalReport);
   row.At(column::NumberBar, "|");
   if (line.number != 0) row.At(column::Number, shared::FormatInteger(line.number, 4));
-  row.At(column::CodeBar, "| ").At(column::Code, account.code).At(column::EntryBar, "|");
-  row.At(debit ? column::DebitDescription : column::CreditDescription, account.description);
+  row.At(column::CodeBar, "| ").At(column::Code, chart.Code(account)).At(column::EntryBar, "|");
+  row.At(debit ? column::DebitDescription : column::CreditDescription, chart.Description(account));
   row.At(column::DebitBar, "|");
   if (debit) {
     row.Number(column::Debit, line.amount, 8).At(column::CreditBar, "|");
@@ -110,24 +114,24 @@ void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line,
     row.At(column::CreditBar, "|").Number(column::Credit, line.amount, 8);
   }
   row.At(column::EndBar, "|");
-  state.journalPrint.WriteLine(row.text);
+  state.prints.Of(Report::Journal).WriteLine(row.Text());
 }
 
 void JournalEntryEnd(Korvat2State& state, const shared::EntryHeaderRecord& entry,
-                     const std::vector<std::string>& comments) {
+                     shared::JournalFile& journal, int firstCommentRecord) {
   JournalReportState& report = state.journalReport;
-  for (const std::string& comment : comments) {
-    std::string text = comment;
-    text.resize(30, ' ');
+  for (int k = 0; k < entry.commentCount; ++k) {
+    const int head = firstCommentRecord + 2 * k;
     PrintRow row = EntryRow(report);
     row.At(column::NumberBar, "|").At(column::CodeBar, "|").At(column::EntryBar, "|");
-    row.At(column::Comment, text.substr(0, 18)).At(column::CommentSecondPart, text.substr(18, 12));
+    row.At(column::Comment, CommentPart(journal, head, 18));
+    row.At(column::CommentSecondPart, CommentPart(journal, head + 1, 12));
     row.At(column::DebitBar, "|").At(column::CreditBar, "|").At(column::EndBar, "|");
-    state.journalPrint.WriteLine(row.text);
+    state.prints.Of(Report::Journal).WriteLine(row.Text());
   }
   PrintRow closing = EntryRow(report);
   AddRules(closing);
-  state.journalPrint.WriteLine(closing.text);
+  state.prints.Of(Report::Journal).WriteLine(closing.Text());
   report.lineCount += entry.debitCount + entry.creditCount + entry.commentCount + 1;
   report.previousDateText = report.entryDateText;
 }

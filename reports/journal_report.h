@@ -10,15 +10,15 @@
 
 namespace reports {
 
-// Before each entry: JOURNAL.PRT is closed and opened again for appending.
-void ReopenJournalPrint(Korvat2State& state);
-// The page decision for an entry dated `dateText`, and the date waiting for the first row.
+// The page decision for an entry dated `date`, and the date waiting for the first row.
 void JournalEntryStart(Korvat2State& state, const shared::EntryHeaderRecord& entry,
-                       const std::string& dateText);
-void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line,
-                    const shared::AccountRecord& account, bool debit);
-// Comment rows (30 characters each), the closing row and the line count.
+                       shared::DateValue date);
+// A line of the entry, naming account record `account`.
+void JournalLineRow(Korvat2State& state, const shared::EntryLineRecord& line, int account,
+                    bool debit);
+// The comment rows (the comments' records from firstCommentRecord on, two each), the closing
+// row and the line count.
 void JournalEntryEnd(Korvat2State& state, const shared::EntryHeaderRecord& entry,
-                     const std::vector<std::string>& comments);
+                     shared::JournalFile& journal, int firstCommentRecord);
 
 }  // namespace reports

@@ -21,27 +21,65 @@ void RemoveWorkFiles(Korvat2State& state) {
 namespace {
 
 void CloseFiles(Korvat2State& state) {
-  state.journalPrint.Close();
+  state.prints.Abandon();
   state.closingJournal.Close();
   state.journal.Close();
   state.accounts.Close();
 }
 
-// A damaged file or a failing disk: nothing half-made is left, the reason is shown on row 1.
-int EndWithError(console::Screen& screen, Korvat2State& state, const std::string& text) {
-  try {
-    CloseFiles(state);
+// A run that ends before it stands (a break, a damaged file, a failing disk) takes back what it
+// wrote. The working files are written out when they are kept (`mayKeep`: the run ends by a
+// break); otherwise none is left.
+void EndRunEarly(Korvat2State& state, bool mayKeep) {
+  state.prints.Abandon();
+  const bool keep = mayKeep && state.keepWorkFiles == KeepWorkFiles::Yes;
+  if (state.run) {
+    const RunBefore before = *state.run;
+    state.run.reset();
+    UndoRun(before, !keep);
+  } else {
     RemoveWorkFiles(state);
-  } catch (const shared::FileError&) {
-    // The first error is the one the user needs to see.
   }
+  if (!keep) return;
+  try {
+    SaveWorkFiles(state);
+  } catch (const shared::FileError&) {
+    // Working files cut short would mislead whoever inspects them.
+    for (const char* name : {ClosingJournalFileName, PostingFileName, AccountWorkFileName}) {
+      try {
+        shared::DeleteFile(name);
+      } catch (const shared::FileError&) {
+      }
+    }
+    throw;
+  }
+}
+
+// A damaged file or a failing disk: nothing half-made is left, the reason is shown from row 1.
+int EndWithError(console::Screen& screen, Korvat2State& state,
+                 const std::vector<std::string>& lines) {
+  try {
+    EndRunEarly(state, false);
+  } catch (const shared::FileError&) {
+    // The first error is the one the user needs to see; what could not be undone now is
+    // undone when the program is started again.
+  }
+  CloseFiles(state);
   screen.SetColor(console::ColorPair::Normal);
   screen.Clear();
   screen.Locate(1, 1);
-  screen.Print(text);
-  screen.NewLine();
+  for (const std::string& line : lines) {
+    if (screen.Row() >= console::ScreenRows) break;
+    screen.Print(line);
+    screen.NewLine();
+  }
+  ShowStartMessages(screen, state, screen.Row() + 1);
   screen.Present();
   return 1;
+}
+
+int EndWithError(console::Screen& screen, Korvat2State& state, const std::string& text) {
+  return EndWithError(screen, state, std::vector<std::string>{text});
 }
 
 int Run(console::Screen& screen, Korvat2State& state) {
@@ -56,22 +94,37 @@ int Run(console::Screen& screen, Korvat2State& state) {
 
 }  // namespace
 
-int RunKorvat2(console::Screen& screen) {
+void ShowStartMessages(console::Screen& screen, Korvat2State& state, int row) {
+  for (const std::string& line : state.startMessages) {
+    if (row > console::ScreenRows) break;
+    console::PrintBrightAt(screen, row++, 1, line);
+  }
+  state.startMessages.clear();
+}
+
+int RunKorvat2(console::Screen& screen, const RunSetup& setup) {
   Korvat2State state;
+  state.startMessages = setup.undone;
+  state.keyboard = setup.keyboard;
   try {
+    // A report run that was killed is undone before anything else.
+    if (const std::optional<std::string> line = RepairInterruptedRun())
+      state.startMessages.push_back(*line);
     const int status = Run(screen, state);
     CloseFiles(state);
     screen.Present();
     return status;
-  } catch (const console::ProgramEnd&) {
+  } catch (const console::ProgramEnd& end) {
     try {
+      EndRunEarly(state, end.afterBreak);
       CloseFiles(state);
-      RemoveWorkFiles(state);
     } catch (const shared::FileError& error) {
       return EndWithError(screen, state, error.what());
     }
     screen.Present();
     return 0;
+  } catch (const BooksDamaged& damaged) {
+    return EndWithError(screen, state, damaged.problems);
   } catch (const shared::FileError& error) {
     return EndWithError(screen, state, error.what());
   } catch (const shared::MbfRangeError& error) {

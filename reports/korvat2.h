@@ -1,10 +1,16 @@
 // KORVAT2: the reports program. State of one run and the steps of the production run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/screen.h"
+#include "reports/chart.h"
+#include "reports/keyboard_check.h"
+#include "reports/report_run.h"
 #include "reports/work_files.h"
 #include "shared/accounts.h"
 #include "shared/dates.h"
@@ -12,8 +18,6 @@
 #include "shared/record_file.h"
 
 namespace reports {
-
-inline constexpr const char* JournalPrintFileName = "JOURNAL.PRT";
 
 // The fixed two-key sequence that keeps the working files when typed during production
 // (other keys may come between the two); any extended key does the same at once.
@@ -50,6 +54,20 @@ struct ReportParameters {
   int firstPeriodEntry = 0;
 };
 
+// The date texts of a run (FormatDate), each made once and kept, by year, month and day: the
+// journal and the ledger print the same dates again and again.
+class DateTexts {
+ public:
+  std::string_view Of(shared::DateValue date);
+
+ private:
+  // The days of one year that has come up, months 0-12 and days 0-31, 8 characters each (all
+  // blanks until made).
+  static constexpr int DaysOfYear = 13 * 32;
+  std::vector<std::string> years_ = std::vector<std::string>(100);
+  std::string other_;  // the text of a value outside them (a damaged file)
+};
+
 // The journal report's own page state, kept across the closing walk.
 struct JournalReportState {
   int lineCount = 0;
@@ -61,23 +79,58 @@ struct JournalReportState {
 struct Korvat2State {
   shared::AccountsFile accounts;
   shared::JournalFile journal;        // JOURNAL.DAT, opened read-only once it exists
-  shared::JournalFile closingJournal; // JRL.TEM while closing
+  shared::JournalFile closingJournal; // JRL.TEM, in memory from closing to the end of the run
   ReportSelection selection;
   ReportParameters params;
   shared::AccountsHeader accountsHeader;  // read at menu time
+  Chart chart;  // see ChartOfAccounts
+  DateTexts dates;
   bool needBalances = false;
   AccountWorkFile accountWork;
   PostingFile postings;
   int postingsWritten = 0;  // postings in J.TEM so far
   KeepWorkFiles keepWorkFiles = KeepWorkFiles::No;
+  KeyboardCheck keyboard;
   JournalReportState journalReport;
   int progressRow = 11;  // row of "PRODUCTION OF FINANCIAL REPORTS IN PROGRESS"
-  shared::PrintFile journalPrint;  // JOURNAL.PRT, reopened before each entry
+  RunPrintFiles prints;  // the report files the run appends to
+  std::optional<RunBefore> run;  // set once the run has begun writing (its rollback file)
+  // Lines for the message row of the first screen after the notice: what was undone at the
+  // start (interrupted changes of the books, an interrupted report run).
+  std::vector<std::string> startMessages;
+
+  // The chart, decoded from ACCOUNTS.DAT the first time a run needs it (the file does not
+  // change while the program runs).
+  const Chart& ChartOfAccounts() {
+    if (!chart.Built()) chart.Build(accounts);
+    return chart;
+  }
+};
+
+// What a start of the program brings along.
+struct RunSetup {
+  // The lines of the interrupted changes of the books undone before (shared::EnterBooks),
+  // shown after the notice.
+  std::vector<std::string> undone;
+  KeyboardCheck keyboard;
 };
 
 // The whole program on a screen: notice, checks, menu, parameters, one production run.
 // Returns the exit status. Files are in the current directory.
-int RunKorvat2(console::Screen& screen);
+int RunKorvat2(console::Screen& screen, const RunSetup& setup = {});
+
+// The lines of Korvat2State::startMessages, bright, one a row from `row` on (without a beep);
+// they are shown once.
+void ShowStartMessages(console::Screen& screen, Korvat2State& state, int row);
+
+// The opening check found the books damaged: one text for each problem, naming the file.
+class BooksDamaged : public shared::FileError {
+ public:
+  explicit BooksDamaged(std::vector<std::string> found)
+      : shared::FileError(found.empty() ? std::string() : found.front()),
+        problems(std::move(found)) {}
+  std::vector<std::string> problems;
+};
 
 // The screens before production. Each returns false where the run does not go on: the
 // refusal screen was shown (StartUp, ReportMenu), or Esc led back to the menu (ParameterScreen).
@@ -111,8 +164,32 @@ void CreateWorkFiles(Korvat2State& state);
 int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFile& journal,
                 int startEntry);
 void AddStartingValues(Korvat2State& state);
-// Ctrl-C ends the program; other keys drive keepWorkFiles.
+// Each record 2.. of the starting-values file of the begin date: its account record, its value
+// and the account's group (0 for none).
+void ForEachStartingValue(Korvat2State& state,
+                          const std::function<void(int record, double value, int group)>& add);
+// What the walk over the period will post, worked out beforehand without writing anything and
+// with the walk's own checks: each account's balance (its group's included) and the number of
+// lines posted.
+struct PeriodForecast {
+  std::vector<double> balances;  // by account record
+  int lines = 0;
+};
+PeriodForecast ForecastPeriod(Korvat2State& state, shared::JournalFile& journal,
+                              int startEntry);
+// The number of lines the walk over the period will post, from the entries' headers.
+int PeriodLineCount(Korvat2State& state, shared::JournalFile& journal, int startEntry);
+// Before anything is written: the run must fit its working files, whose record numbers are 16
+// bits. Throws FileError naming J.TEM when the ledger's postings (the period's lines and the
+// closing entries' lines) would pass 32,767, or JRL.TEM when the closing entries would.
+void CheckRunFitsWorkFiles(Korvat2State& state);
+// The keyboard check made for every entry and account a pass visits (keyboard_check.h says
+// when it looks): Ctrl-C ends the program; other keys drive keepWorkFiles.
 void PollKeyboard(console::Screen& screen, Korvat2State& state);
+// A pass over the entries or the accounts begins (its first check looks) and ends (a look when
+// a check was passed over).
+void StartPass(Korvat2State& state);
+void EndPass(console::Screen& screen, Korvat2State& state);
 
 // The section totals of an income statement. Those of the last statement of a run give the
 // net income that the balance sheet carries into retained earnings.
@@ -128,6 +205,11 @@ IncomeTotals IncomeStatement(console::Screen& screen, Korvat2State& state,
 void BalanceSheet(console::Screen& screen, Korvat2State& state,
                   const std::optional<IncomeTotals>& lastIncomeStatement);
 void CloseAccounts(console::Screen& screen, Korvat2State& state);
+// The closing entries for the balances `balance` gives by account record, as StoreEntry takes
+// them, in the order they are stored; and the records they fill in the closing journal.
+std::vector<shared::StoreInput> ClosingEntries(Korvat2State& state,
+                                               const std::function<double(int)>& balance);
+int ClosingJournalRecords(const std::vector<shared::StoreInput>& entries);
 // mainPassPostings: the postings the walk over the period made; later ones were made by the
 // walk over the closing journal and are read there.
 void GeneralLedger(console::Screen& screen, Korvat2State& state, int mainPassPostings);
@@ -135,5 +217,12 @@ void EndOfRun(console::Screen& screen, Korvat2State& state);
 
 // Removes J.TEM, JRL.TEM and A1.TEM unless they are kept (the break path).
 void RemoveWorkFiles(Korvat2State& state);
+// Writes the working files the run has made to disk (they are kept).
+void SaveWorkFiles(Korvat2State& state);
+// Begins the run's writing: the rollback file with the report files and the starting-values
+// file as they are (see report_run.h).
+void BeginReportRun(Korvat2State& state);
+// The name of the starting-values file the run will write; empty when it writes none.
+std::string NextStartingValuesName(const ReportParameters& params);
 
 }  // namespace reports

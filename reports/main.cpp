@@ -2,6 +2,7 @@
 #include "console/command_line.h"
 #include "console/terminal.h"
 #include "reports/korvat2.h"
+#include "shared/books_lock.h"
 #include "shared/package.h"
 
 namespace {
@@ -20,7 +21,13 @@ int main(int argc, char** argv) {
   if (int status = console::HandleCommandLine(argc, argv, "korvat2",
                                               shared::PackageVersion, Usage); status >= 0)
     return status;
+  // The books' lock for the whole run, and the interrupted changes of the books undone, before
+  // the terminal is taken.
+  shared::BooksLock lock;
+  reports::RunSetup setup;
+  if (int status = shared::EnterBooks("", "korvat2", lock, setup.undone); status >= 0)
+    return status;
   auto terminal = console::OpenTerminal();
   console::Screen screen(*terminal);
-  return reports::RunKorvat2(screen);
+  return reports::RunKorvat2(screen, setup);
 }

@@ -106,19 +106,20 @@ Step BeginDateChecks(console::Screen& screen, Korvat2State& state) {
   }
   p.firstPeriodEntry = first;
   const std::string fileName = StartingValuesFileName(*begin);
-  const bool present = shared::FileExists(fileName) && shared::FileLength(fileName) > 0;
-  if (!present) {
-    if (shared::FileExists(fileName)) shared::DeleteFile(fileName);
+  const StartingValuesFile found = FindStartingValues(fileName, state.accountsHeader.lastRecord);
+  if (!found.problem.empty()) {
+    console::ShowMessage(screen, found.problem);
+    return Step::Again;
+  }
+  if (!found.present) {
     switch (AskMissingStartingValues(screen, fileName)) {
       case StartChoice::Escape: return Step::Escape;
       case StartChoice::Change: return Step::Again;
       case StartChoice::Zero: p.startingValuesSource = 'Z'; break;
     }
   } else {
-    shared::RecordFile file;
-    file.Open(fileName, StartingValueRecordLength, shared::RecordFile::Mode::ReadOnly);
     p.startingValuesSource = 'Y';
-    p.startingValuesDate = shared::ToDateValue(shared::GetMbf(file.Read(1).data()));
+    p.startingValuesDate = found.date;
   }
   p.beginValue = *begin;
   ShowSummary(screen, 1, "FROM ", p.beginText);

@@ -34,16 +34,22 @@ bool ReportMenu(console::Screen& screen, Korvat2State& state) {
   state.accountsHeader = state.accounts.ReadHeader();
   if (state.accountsHeader.lastRecord <= 2) {  // only the retained-earnings account
     ShowRefusal(screen, NoAccountsText);
+    ShowStartMessages(screen, state, console::MessageRow + 2);
     return false;
   }
   if (state.journal.ReadEntryHeader(2).date == 0) {  // the empty-journal marker
     ShowRefusal(screen, NoJournalText);
+    ShowStartMessages(screen, state, console::MessageRow + 2);
     return false;
   }
 
   screen.SetColor(console::ColorPair::Normal);
   screen.Clear();
   ShowTitleLine(screen);
+  if (!state.startMessages.empty()) {
+    ShowStartMessages(screen, state, console::MessageRow);
+    screen.SetColor(console::ColorPair::Normal);
+  }
   ReportSelection& selection = state.selection;
   char choice = 0;
   for (;;) {

@@ -2,26 +2,34 @@
 #include "console/kit.h"
 #include "reports/korvat2.h"
 #include "reports/screen_rows.h"
+#include "shared/invariants.h"
 #include "shared/package.h"
 
 namespace reports {
 
 namespace {
 
-// Whether a data file has something in it. A missing file is only noted; an empty one is
-// removed so that the books program later sees it as missing. A file that is not empty is
-// opened read-only (the reports never change a byte of it); when its header counts no
-// records it is damaged, and is refused but kept.
-template <typename DataFile, typename Header>
-bool OpenDataFile(DataFile& file, const char* name, Header& header) {
+// Opens a data file read-only (the reports never change a byte of it); false when it is
+// missing.
+template <typename DataFile>
+bool OpenIfThere(DataFile& file, const char* name) {
   if (!shared::FileExists(name)) return false;
-  if (shared::FileLength(name) == 0) {
+  file.Open(name, shared::RecordFile::Mode::ReadOnly);
+  return true;
+}
+
+// Whether an open data file holds something to report on. One of 0 bytes is what an open that
+// creates a missing file leaves behind: it is removed, so that the books program later sees
+// it as missing. A header that counts no records is refused, and the file kept.
+template <typename DataFile>
+bool HasRecords(DataFile& file, const char* name) {
+  if (!file.IsOpen()) return false;
+  if (file.File().Length() == 0) {
+    file.Close();
     shared::DeleteFile(name);
     return false;
   }
-  file.Open(name, shared::RecordFile::Mode::ReadOnly);
-  header = file.ReadHeader();
-  if (header.lastRecord == 0) {
+  if (file.ReadHeader().lastRecord == 0) {
     file.Close();
     return false;
   }
@@ -56,21 +64,28 @@ void ShowRefusal(console::Screen& screen, const std::string& text) {
 
 bool StartUp(console::Screen& screen, Korvat2State& state) {
   console::NoticeScreen(screen, shared::NoticeTitle(), shared::NoticeLines);
-  shared::AccountsHeader accountsHeader;
-  shared::JournalHeader journalHeader;
-  const bool haveAccounts =
-      OpenDataFile(state.accounts, shared::AccountsFileName, accountsHeader);
-  const bool haveJournal = OpenDataFile(state.journal, shared::JournalFileName, journalHeader);
+  const bool accountsThere = OpenIfThere(state.accounts, shared::AccountsFileName);
+  const bool journalThere = OpenIfThere(state.journal, shared::JournalFileName);
+  // Nothing is printed from damaged books: the headers and lengths must allow every walk.
+  if (accountsThere && journalThere) {
+    const shared::BooksCheck check = shared::CheckBooks(
+        state.accounts.File().Image(), state.journal.File().Image(), shared::CheckDepth::Opening);
+    if (!check.problems.empty()) throw BooksDamaged(check.problems);
+  }
+  const bool haveAccounts = HasRecords(state.accounts, shared::AccountsFileName);
+  const bool haveJournal = HasRecords(state.journal, shared::JournalFileName);
   // Without a journal its text is shown, whatever the accounts file holds.
   if (!haveJournal) {
     ShowRefusal(screen, NoJournalText);
+    ShowStartMessages(screen, state, console::MessageRow + 2);
     return false;
   }
   if (!haveAccounts) {
     ShowRefusal(screen, NoAccountsText);
+    ShowStartMessages(screen, state, console::MessageRow + 2);
     return false;
   }
-  state.accountsHeader = accountsHeader;
+  state.accountsHeader = state.accounts.ReadHeader();
   return true;
 }
 

@@ -37,6 +37,7 @@ struct StatementLayout {
   bool ruleUnderContraPair;
   // Starts a new page: the page header, which sets lineCount.
   std::function<void()> pageHeader;
+  mutable std::vector<int> bars{};  // every bar, left to right, once worked out
 };
 
 // What a section prints, and how much room it wants left on a page for its next account.
@@ -52,8 +53,7 @@ struct StatementSection {
 struct StatementPrint {
   console::Screen& screen;
   Korvat2State& state;
-  shared::PrintFile out;
-  std::vector<int> chain{};  // the code chain, read once for every section
+  ReportOutput& out;
   int lastRecord = 0;
   int lineCount = 0;
   int pageNumber = 1;

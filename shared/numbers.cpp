@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace shared {
@@ -149,14 +150,99 @@ std::string GeneralNumber(double value) {
   return (bare[0] == '-' ? "" : " ") + bare + " ";
 }
 
+namespace {
+
+// Whole cents as the text of the form: the sign, the digits with at least one before the point,
+// right-aligned in `width`, "%" in front when too wide; written to `out` (room for FixedRoom
+// characters: below 10^15 cents), returning the length.
+// "00" to "99", two digits at a time.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+int WriteCents(char* out, bool negative, long long cents, int width) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  auto pair = [&](long long two) {
+    p -= 2;
+    std::memcpy(p, DigitPairs + 2 * two, 2);
+  };
+  pair(cents % 100);
+  *--p = '.';
+  long long whole = cents / 100;
+  while (whole >= 100) {
+    pair(whole % 100);
+    whole /= 100;
+  }
+  if (whole >= 10) {
+    pair(whole);
+  } else {
+    *--p = static_cast<char>('0' + whole);
+  }
+  if (negative) *--p = '-';
+  const int length = static_cast<int>(end - p);
+  int at = 0;
+  if (length > width) {
+    out[at++] = '%';
+  } else {
+    for (; at < width - length; ++at) out[at] = ' ';
+  }
+  std::memcpy(out + at, p, static_cast<std::size_t>(length));
+  return at + length;
+}
+
+// Whole cents of a value where they give the text of its 16 significant digits (see
+// FormatFixed); false where they might not.
+bool CentsOf(double value, long long& cents) {
+  // The 16 significant digits lie within 5e-16 of the value, and the product below within
+  // 1.2e-16 of its true hundredfold: away from a half cent by more than 1e-15 of it, both round
+  // to the same cent. (Below 10^15 the fraction is exact; NaN fails the first test.)
+  const double scaled = std::fabs(value) * 100.0;
+  if (!(scaled < 1e15)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (!(std::fabs(fraction - 0.5) > scaled * 1e-15)) return false;
+  cents = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
 std::string FormatFixed(double value, int digitsBefore) {
+  char text[FixedRoom];
+  const int length = WriteFixed(text, value, digitsBefore);
+  if (length < 0) return FormatFixedByDigits(value, digitsBefore);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+int WriteFixed(char* out, double value, int digitsBefore) {
+  long long cents = 0;
+  if (digitsBefore + 3 > FixedRoom - 1 || !CentsOf(value, cents)) return -1;
+  return WriteCents(out, value < 0 && cents != 0, cents, digitsBefore + 3);
+}
+
+std::string FormatFixedByDigits(double value, int digitsBefore) {
   const Fixed f = ToFixed(value, 2);
   std::string text = (value < 0 && !f.IsZero()) ? "-" : "";
   text += (f.integerPart.empty() ? "0" : f.integerPart) + "." + f.fraction;
   return RightAlign(text, digitsBefore + 3);
 }
 
-std::string FormatInteger(long value, int width) { return RightAlign(std::to_string(value), width); }
+std::string FormatInteger(long value, int width) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  const std::size_t length = static_cast<std::size_t>(end.ptr - digits);
+  std::string text;
+  if (length > static_cast<std::size_t>(width)) {
+    text.push_back('%');
+  } else {
+    text.assign(static_cast<std::size_t>(width) - length, ' ');
+  }
+  text.append(digits, length);
+  return text;
+}
 
 std::string NumberString(long value) {
   const std::string digits = std::to_string(value);  // "-" included for a negative value

@@ -22,8 +22,17 @@ std::string GeneralNumberBare(double value);
 
 // "########.##" (digitsBefore 8) and "#########.##" (9): rounded to two decimals,
 // right-aligned, "0" before the point below 1, "-" before the first digit; a number too wide
-// is printed in full with "%" in front.
+// is printed in full with "%" in front. The rounding is that of the value's 16 significant
+// decimal digits (FormatFixedByDigits), worked out in whole cents wherever that gives the same
+// text: everywhere but within a rounding error of a half cent and beyond 10^13.
 std::string FormatFixed(double value, int digitsBefore);
+// FormatFixed written to `out` (FixedRoom characters) where whole cents give it, returning its
+// length; -1 where FormatFixedByDigits must make it.
+constexpr int FixedRoom = 40;
+int WriteFixed(char* out, double value, int digitsBefore);
+// The same text made from the value's 16 significant decimal digits, rounded half away from
+// zero at two decimals.
+std::string FormatFixedByDigits(double value, int digitsBefore);
 // "####": an integer right-aligned in 4 columns, "%" in front when too wide.
 std::string FormatInteger(long value, int width = 4);
 // A number as numbers print in lists: a blank (or "-"), the digits, a blank.

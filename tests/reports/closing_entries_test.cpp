@@ -24,9 +24,9 @@ struct ClosingTest : ::testing::Test {
     state.postings.Create();
     state.params.closeAccounts = 'Y';
   }
+  // The entries of the closing journal, which the run keeps in memory.
   std::vector<shared::StoredEntry> ClosingEntries() {
-    shared::JournalFile journal;
-    journal.Open(reports::ClosingJournalFileName, shared::RecordFile::Mode::ReadOnly);
+    const shared::JournalFile& journal = state.closingJournal;
     std::vector<shared::StoredEntry> entries;
     for (int h : journal.DateOrder()) entries.push_back(journal.ReadEntry(h));
     return entries;
@@ -131,9 +131,7 @@ TEST_F(ClosingTest, NothingToCloseStoresNoEntryAndPrintsNothing) {
   reports::CloseAccounts(screen, state);
 
   EXPECT_TRUE(ClosingEntries().empty());
-  shared::JournalFile journal;
-  journal.Open(reports::ClosingJournalFileName, shared::RecordFile::Mode::ReadOnly);
-  const shared::JournalHeader header = journal.ReadHeader();
+  const shared::JournalHeader header = state.closingJournal.ReadHeader();
   EXPECT_EQ(header.lastRecord, 1);
   EXPECT_EQ(header.firstEntry, 2);
   EXPECT_EQ(header.lastEntry, 2);

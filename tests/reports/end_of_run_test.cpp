@@ -57,13 +57,16 @@ TEST_P(EndOfRunRecordOneTest, WritesTheNextPeriodsFile) {
   // A file of the same name from an earlier run is replaced, not extended.
   WriteStartingValues("BG040187.DAT", 1, std::vector<double>(10, 9.0));
 
+  reports::BeginReportRun(state);
   reports::EndOfRun(screen, state);
 
   // Record 1 the date the revenue and expense balances run from; a group account 0; every
   // other account its balance.
   EXPECT_EQ(ReadStartingValues("BG040187.DAT"),
             (std::vector<double>{double(c.expected), 0, 0, 640.5, -640.5}));
-  for (const char* name : {"A1.TEM", "J.TEM", "JRL.TEM"}) EXPECT_FALSE(Exists(name)) << name;
+  for (const char* name : {"A1.TEM", "J.TEM", "JRL.TEM", "REPORTS.RBK", "REPORTS.NEW",
+                           "REPORTS.OLD"})
+    EXPECT_FALSE(Exists(name)) << name;
   EXPECT_EQ(screen.RowText(11), Padded("FINANCIAL REPORTS COMPLETED", 80));
   EXPECT_EQ(screen.At(11, 1).color, console::ColorPair::Normal);
 }
@@ -85,6 +88,7 @@ TEST_F(EndOfRunTest, KeptWorkFilesStayAndNoFileWithoutStart) {
     closing.InitialiseEmpty(0);
   }
 
+  reports::BeginReportRun(state);
   reports::EndOfRun(screen, state);
 
   for (const char* name : {"A1.TEM", "J.TEM", "JRL.TEM"}) EXPECT_TRUE(Exists(name)) << name;
@@ -95,6 +99,7 @@ TEST_F(EndOfRunTest, KeptWorkFilesStayAndNoFileWithoutStart) {
 TEST_F(EndOfRunTest, NoDayAfterTheLastDateWritesNoFileAndSaysSo) {
   Prepare("10/01/99", "12/31/99");
 
+  reports::BeginReportRun(state);
   reports::EndOfRun(screen, state);
 
   for (const auto& file : std::filesystem::directory_iterator(".")) {
@@ -114,6 +119,7 @@ TEST_F(EndOfRunTest, AfterClosingTheFileHoldsTheClosedBalances) {
   state.params.startingValuesSource = 'Z';
 
   reports::CloseAccounts(screen, state);
+  reports::BeginReportRun(state);
   reports::EndOfRun(screen, state);
 
   EXPECT_EQ(ReadStartingValues("BG070187.DAT"),

@@ -199,8 +199,8 @@ TEST_F(JournalPassTest, PostingChainsFollowTheWalk) {
     EXPECT_EQ(p.entryRecord, e.entry);
     EXPECT_EQ(p.postingSide, e.side);
   }
-  // The file layout: 8 bytes each, the spare byte 0.
-  s.postings.Close();
+  // The file as it is kept: 8 bytes each, the spare byte 0.
+  s.postings.Save();
   const std::string bytes = rtest::ReadBytes("J.TEM");
   ASSERT_EQ(bytes.size(), 8u * 8u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x04\x00", 2) +
@@ -281,11 +281,60 @@ TEST(PollKeyboard, KeepsTheWorkingFilesAfterTheSequenceOrAnExtendedKey) {
     for (const console::Key& k : c.keys) con.Press(k);
     console::Screen screen(con);
     reports::Korvat2State state;
+    state.keyboard = reports::EveryCheckLooks();
     // One key per check; a check with no key waiting returns at once.
     for (std::size_t i = 0; i <= c.keys.size(); ++i) reports::PollKeyboard(screen, state);
     EXPECT_EQ(state.keepWorkFiles, c.keep);
     EXPECT_EQ(con.KeysLeft(), 0u);
     EXPECT_TRUE(con.Snapshots().empty());  // never waits
+  }
+}
+
+// The checks of a pass look at the keyboard at its first check, then only once the interval has
+// passed on the clock (read at every stride-th check), and once more at its end when a check
+// was passed over: a key typed during a pass is never missed, and a look is not made for every
+// entry and account.
+long long testNow = 0;
+long long TestClock() { return testNow; }
+
+TEST(KeyboardCheck, LooksAtThePassStartAfterTheIntervalAndAtItsEnd) {
+  struct Case {
+    const char* name;
+    int stride;
+    long long step;   // ms the clock moves at each check
+    int checks;
+    int looks;        // during the pass, its start included
+    bool endLook;     // one more at its end
+  };
+  const Case cases[] = {
+      {"a clock that stands still", 1, 0, 100, 1, true},
+      {"a millisecond a check", 1, 1, 22, 5, true},  // at 0, 5, 10, 15 and 20 ms
+      {"the interval at every check", 1, 5, 10, 10, false},
+      {"the clock read every 4th check", 4, 5, 12, 3, true},  // the 1st, 5th and 9th
+      {"a single check", 1, 0, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::TestConsole con;
+    con.Type(std::string(200, 'x'));
+    console::Screen screen(con);
+    reports::Korvat2State state;
+    state.keyboard.clock = TestClock;
+    state.keyboard.intervalMs = 5;
+    state.keyboard.stride = c.stride;
+    testNow = 1000;
+    reports::StartPass(state);
+    for (int i = 0; i < c.checks; ++i) {
+      reports::PollKeyboard(screen, state);
+      testNow += c.step;
+    }
+    EXPECT_EQ(200 - con.KeysLeft(), static_cast<std::size_t>(c.looks));
+    reports::EndPass(screen, state);
+    EXPECT_EQ(200 - con.KeysLeft(), static_cast<std::size_t>(c.looks + (c.endLook ? 1 : 0)));
+    // The next pass looks at its first check again.
+    reports::StartPass(state);
+    reports::PollKeyboard(screen, state);
+    EXPECT_EQ(200 - con.KeysLeft(), static_cast<std::size_t>(c.looks + (c.endLook ? 1 : 0) + 1));
   }
 }
 

@@ -17,6 +17,7 @@ class RunConsole : public console::TestConsole {
  public:
   explicit RunConsole(std::size_t productionKeys = 0) : productionKeys_(productionKeys) {}
   bool PollKey(const console::Screen& screen, console::Key& key) override {
+    ++polls;
     // The rows as production shows them (the notice's flush comes before any snapshot).
     if (!Snapshots().empty()) {
       pollRows.clear();
@@ -26,6 +27,7 @@ class RunConsole : public console::TestConsole {
     return TestConsole::PollKey(screen, key);
   }
   std::vector<std::string> pollRows;  // the screen at the last keyboard check
+  int polls = 0;                      // keyboard checks made
 
  private:
   std::size_t productionKeys_;

@@ -19,6 +19,7 @@
 #include "shared/accounts.h"
 #include "shared/journal.h"
 #include "shared/mbf.h"
+#include "shared/numbers.h"
 
 namespace rtest {
 
@@ -101,6 +102,52 @@ struct Book {
   }
 };
 
+// A large book, built with the same operations in memory and written out by Save(): tens of
+// thousands of accounts or a full journal in a moment.
+struct MemoryBook {
+  shared::AccountsFile accounts;
+  shared::JournalFile journal;
+  int lastStored = 0;
+
+  MemoryBook() {
+    accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::MemoryOnly);
+    accounts.InitialiseIfNew();
+    journal.Open(shared::JournalFileName, shared::RecordFile::Mode::MemoryOnly);
+    journal.InitialiseEmpty(1);
+  }
+  int Account(const std::string& code, const std::string& type, const std::string& description) {
+    return accounts.AddAccount(code, type, description, ' ', 0, 0);
+  }
+  // An entry of `debits` (each `amount`) and one credit line that balances them.
+  int Entry(shared::DateValue date, const std::vector<int>& debits, int credit,
+            const std::string& amount) {
+    shared::StoreInput in;
+    in.date = static_cast<double>(date);
+    for (int account : debits) in.lines.push_back({account, 'D', amount, ""});
+    const double total = shared::AmountValue(amount) * static_cast<double>(debits.size());
+    in.lines.push_back({credit, 'C', std::to_string(total), ""});
+    in.debitCount = static_cast<int>(debits.size());
+    in.creditCount = 1;
+    in.lineCount = in.debitCount + 1;
+    in.mode = shared::SearchMode::LB;
+    return journal.StoreEntry(in, lastStored);
+  }
+  void Save() {
+    accounts.File().SaveImage();
+    journal.File().SaveImage();
+  }
+};
+
+// A code of two letters and two digits for the n-th account (n from 0), in code order.
+inline std::string NumberedCode(int n) {
+  std::string code(4, ' ');
+  code[0] = static_cast<char>('A' + n / 2600 % 26);
+  code[1] = static_cast<char>('A' + n / 100 % 26);
+  code[2] = static_cast<char>('0' + n / 10 % 10);
+  code[3] = static_cast<char>('0' + n % 10);
+  return code;
+}
+
 // A starting-values file: record 1 the date, then one value per account record from 2 on.
 inline void WriteStartingValues(const std::string& name, shared::DateValue date,
                                 const std::vector<double>& values) {
@@ -135,7 +182,10 @@ struct ProgramRun {
   // ended stops there (scriptEnded) so the test can look at the screen.
   ProgramRun& Go() {
     try {
-      status = reports::RunKorvat2(screen);
+      // Every keyboard check of production looks: the keys kept for it are taken in order.
+      reports::RunSetup setup;
+      setup.keyboard = reports::EveryCheckLooks();
+      status = reports::RunKorvat2(screen, setup);
     } catch (const console::ScriptExhausted&) {
       scriptEnded = true;
     }

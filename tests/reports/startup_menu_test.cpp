@@ -56,9 +56,11 @@ TEST_F(StartupTest, RefusalsShowTheirTextAndKeepUserFiles) {
          b.Account("CASH", "CA", "Cash");
        },
        reports::NoJournalText, true, true},
+      // Beside a journal of entries the same chart is damaged books (damaged_files_test).
       {"accounts header counts no record",
        [zeros46] {
-         SmallBook();
+         Book b;
+         b.Close();
          rtest::WriteBytes("ACCOUNTS.DAT", zeros46 + zeros46);
        },
        reports::NoAccountsText, true, true},

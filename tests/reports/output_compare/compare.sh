@@ -12,7 +12,8 @@
 # 07/01/80-12/31/80 in the same directory, which starts from the first run's file when there is
 # one (and then prints a second income statement when the first run did not close). A set of
 # parameter-screen scripts (wrong dates, back moves, Esc, Ctrl-C in production) runs as well.
-# Exit status 0 when both trees left the same bytes everywhere.
+# Exit status 0 when both trees left the same bytes everywhere (the report files of a break in
+# production excepted: the working tree takes them back).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -142,6 +143,17 @@ export work
 for side in base current; do
   # shellcheck disable=SC2016
   xargs -P "$jobs" -L 1 bash -c 'run_case "$0" "$@"' "$side" <"$cases"
+done
+
+# A break during production takes back what the run printed: there the report files of the
+# working tree must be as before the run (none, on fresh books), whatever the earlier tree
+# left; everything else must still be the same.
+for name in production-break production-keep-then-break; do
+  if compgen -G "$work/out-current/$name/*.PRT" >/dev/null; then
+    echo "DIFFERENT: $name left report files after a break in production"
+    exit 1
+  fi
+  rm -f "$work/out-base/$name"/*.PRT
 done
 
 count=$(wc -l <"$cases")

@@ -9,6 +9,11 @@
 // do), so that the notice screen's flush of waiting keys leaves them alone. With
 // STARTING_VALUES_FILE, that file is written first with starting values too wide for the
 // reports' number formats, dated 07/01/79.
+//
+// Where the program's keyboard check can be told to look at every chance (a clock that moves
+// on a whole interval at every look), it is: the keys of production are then taken at the same
+// moments in both trees.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,14 +64,21 @@ void TypeKeys(rtest::RunConsole& con, const std::string& keys) {
   }
 }
 
-// Values of up to eleven digits before the point, both signs, for 300 account records.
+// Values of up to eleven digits before the point, both signs, for the account records of the
+// chart in the directory (up to 300).
 void WriteWideStartingValues(const char* name) {
+  int lastRecord = 300;
+  {
+    shared::RecordFile accounts;
+    accounts.Open("ACCOUNTS.DAT", 46, shared::RecordFile::Mode::ReadOnly);
+    lastRecord = std::min<int>(lastRecord, shared::GetInt16(accounts.Read(1), 0));
+  }
   shared::RecordFile file;
   file.Open(name, reports::StartingValueRecordLength);
   shared::Bytes bytes(reports::StartingValueRecordLength, 0);
   shared::PutMbf(bytes.data(), 790701);
   file.Write(1, bytes);
-  for (int record = 2; record <= 300; ++record) {
+  for (int record = 2; record <= lastRecord; ++record) {
     const double value = (record % 7 - 3) * 3456789012.34 / (record % 5 + 1);
     shared::PutMbf(bytes.data(), value);
     file.Write(record, bytes);
@@ -88,7 +100,13 @@ int main(int argc, char** argv) {
   console::Screen screen(con);
   std::string ending;
   try {
+#if __has_include("reports/keyboard_check.h")
+    reports::RunSetup setup;
+    setup.keyboard = reports::EveryCheckLooks();
+    ending = "status " + std::to_string(reports::RunKorvat2(screen, setup));
+#else
     ending = "status " + std::to_string(reports::RunKorvat2(screen));
+#endif
   } catch (const console::ScriptExhausted&) {
     ending = "waiting for a key";
   }
