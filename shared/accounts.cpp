@@ -11,10 +11,7 @@ bool IsAccountType(const std::string& type) {
 }
 
 AccountsHeader AccountsHeader::Decode(const Bytes& record) {
-  if (record.size() >= static_cast<std::size_t>(AccountRecordLength)) return Decode(record.data());
-  Bytes padded = record;
-  padded.resize(AccountRecordLength, 0);
-  return Decode(padded.data());
+  return DecodeRecord<AccountsHeader>(record, AccountRecordLength);
 }
 
 AccountsHeader AccountsHeader::Decode(const std::uint8_t* record) {
@@ -38,10 +35,7 @@ Bytes AccountsHeader::Encode() const {
 }
 
 AccountRecord AccountRecord::Decode(const Bytes& record) {
-  if (record.size() >= static_cast<std::size_t>(AccountRecordLength)) return Decode(record.data());
-  Bytes padded = record;
-  padded.resize(AccountRecordLength, 0);
-  return Decode(padded.data());
+  return DecodeRecord<AccountRecord>(record, AccountRecordLength);
 }
 
 AccountRecord AccountRecord::Decode(const std::uint8_t* record) {

@@ -12,20 +12,8 @@
 
 namespace shared {
 
-namespace {
-
-// A record view of a short buffer: the bytes it has, then zeros.
-Bytes Padded(const Bytes& record) {
-  Bytes padded = record;
-  padded.resize(JournalRecordLength, 0);
-  return padded;
-}
-
-}  // namespace
-
 JournalHeader JournalHeader::Decode(const Bytes& record) {
-  return record.size() >= static_cast<std::size_t>(JournalRecordLength) ? Decode(record.data())
-                                                                          : Decode(Padded(record).data());
+  return DecodeRecord<JournalHeader>(record, JournalRecordLength);
 }
 
 JournalHeader JournalHeader::Decode(const std::uint8_t* record) {
@@ -49,8 +37,7 @@ Bytes JournalHeader::Encode() const {
 }
 
 EntryHeaderRecord EntryHeaderRecord::Decode(const Bytes& record) {
-  return record.size() >= static_cast<std::size_t>(JournalRecordLength) ? Decode(record.data())
-                                                                          : Decode(Padded(record).data());
+  return DecodeRecord<EntryHeaderRecord>(record, JournalRecordLength);
 }
 
 EntryHeaderRecord EntryHeaderRecord::Decode(const std::uint8_t* record) {
@@ -76,8 +63,7 @@ Bytes EntryHeaderRecord::Encode() const {
 }
 
 EntryLineRecord EntryLineRecord::Decode(const Bytes& record) {
-  return record.size() >= static_cast<std::size_t>(JournalRecordLength) ? Decode(record.data())
-                                                                          : Decode(Padded(record).data());
+  return DecodeRecord<EntryLineRecord>(record, JournalRecordLength);
 }
 
 EntryLineRecord EntryLineRecord::Decode(const std::uint8_t* record) {

@@ -139,6 +139,16 @@ long long FileLength(const std::string& name);  // 0 when missing
 // Removes the file; a missing file is not an error.
 void DeleteFile(const std::string& name);
 
+// A record view decoded from a buffer that may be short: the bytes it has, then zeros, as a
+// record past the end of its file reads.
+template <typename View>
+View DecodeRecord(const Bytes& record, int recordLength) {
+  if (record.size() >= static_cast<std::size_t>(recordLength)) return View::Decode(record.data());
+  Bytes padded = record;
+  padded.resize(static_cast<std::size_t>(recordLength), 0);
+  return View::Decode(padded.data());
+}
+
 // Little-endian helpers for the record views.
 std::int16_t GetInt16(const Bytes& b, int offset);
 void PutInt16(Bytes& b, int offset, std::int16_t value);
