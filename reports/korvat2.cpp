@@ -18,18 +18,13 @@ void RemoveWorkFiles(Korvat2State& state) {
   shared::DeleteFile(AccountWorkFileName);
 }
 
-namespace {
-
-void CloseFiles(Korvat2State& state) {
+void CloseRunFiles(Korvat2State& state) {
   state.prints.Abandon();
   state.closingJournal.Close();
   state.journal.Close();
   state.accounts.Close();
 }
 
-// A run that ends before it stands (a break, a damaged file, a failing disk) takes back what it
-// wrote. The working files are written out when they are kept (`mayKeep`: the run ends by a
-// break); otherwise none is left.
 void EndRunEarly(Korvat2State& state, bool mayKeep) {
   state.prints.Abandon();
   const bool keep = mayKeep && state.keepWorkFiles == KeepWorkFiles::Yes;
@@ -55,6 +50,8 @@ void EndRunEarly(Korvat2State& state, bool mayKeep) {
   }
 }
 
+namespace {
+
 // A damaged file or a failing disk: nothing half-made is left, the reason is shown from row 1.
 int EndWithError(console::Screen& screen, Korvat2State& state,
                  const std::vector<std::string>& lines) {
@@ -64,7 +61,7 @@ int EndWithError(console::Screen& screen, Korvat2State& state,
     // The first error is the one the user needs to see; what could not be undone now is
     // undone when the program is started again.
   }
-  CloseFiles(state);
+  CloseRunFiles(state);
   screen.SetColor(console::ColorPair::Normal);
   screen.Clear();
   screen.Locate(1, 1);
@@ -111,13 +108,13 @@ int RunKorvat2(console::Screen& screen, const RunSetup& setup) {
     if (const std::optional<std::string> line = RepairInterruptedRun())
       state.startMessages.push_back(*line);
     const int status = Run(screen, state);
-    CloseFiles(state);
+    CloseRunFiles(state);
     screen.Present();
     return status;
   } catch (const console::ProgramEnd& end) {
     try {
       EndRunEarly(state, end.afterBreak);
-      CloseFiles(state);
+      CloseRunFiles(state);
     } catch (const shared::FileError& error) {
       return EndWithError(screen, state, error.what());
     }

@@ -132,6 +132,10 @@ class BooksDamaged : public shared::FileError {
   std::vector<std::string> problems;
 };
 
+// Opens ACCOUNTS.DAT and JOURNAL.DAT read-only and checks them: the refusal text when there is
+// nothing to report on, empty when the run can go on. Damaged books throw BooksDamaged.
+std::string OpenBooks(Korvat2State& state);
+
 // The screens before production. Each returns false where the run does not go on: the
 // refusal screen was shown (StartUp, ReportMenu), or Esc led back to the menu (ParameterScreen).
 bool StartUp(console::Screen& screen, Korvat2State& state);
@@ -217,6 +221,12 @@ void EndOfRun(console::Screen& screen, Korvat2State& state);
 
 // Removes J.TEM, JRL.TEM and A1.TEM unless they are kept (the break path).
 void RemoveWorkFiles(Korvat2State& state);
+// A run that ends before it stands (a break, a damaged file, a failing disk) takes back what it
+// wrote. The working files are written out when they are kept (`mayKeep`: the run ends by a
+// break); otherwise none is left.
+void EndRunEarly(Korvat2State& state, bool mayKeep);
+// Closes the report files (without writing what they gather) and the data files.
+void CloseRunFiles(Korvat2State& state);
 // Writes the working files the run has made to disk (they are kept).
 void SaveWorkFiles(Korvat2State& state);
 // Begins the run's writing: the rollback file with the report files and the starting-values

@@ -6,6 +6,7 @@
 #include "console/field_editor.h"
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/parameter_checks.h"
 #include "reports/screen_rows.h"
 #include "shared/mbf.h"
 #include "shared/numbers.h"
@@ -16,9 +17,6 @@ namespace {
 
 // The navigation mode of every question.
 constexpr console::NavigationMode FieldMode = console::NavigationMode::FormOther;
-
-// The one-letter answers: nothing in the range, only the four letters.
-const console::CharClass YesNoChars{'\x01', '\x00', "NYny", ""};
 
 // Where a question leads: asked again, on to the next question, back to the one before, or
 // back to the report menu.
@@ -52,25 +50,11 @@ void ShowSummary(console::Screen& screen, int col, const std::string& label,
   screen.SetColor(console::ColorPair::Normal);
 }
 
-// The first entry dated on or after the begin date; 0 when the chain ends first.
-int FindFirstPeriodEntry(Korvat2State& state, shared::DateValue beginValue) {
-  shared::JournalFile& journal = state.journal;
-  shared::ChainGuard guard(journal.Name(), journal.File().RecordCount(), "date chain");
-  int h = journal.ReadHeader().firstEntry;
-  while (h != 0) {
-    guard.Step();
-    const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(journal, h);
-    if (entry.date + 0.001 > static_cast<double>(beginValue)) return h;
-    h = entry.nextEntry;
-  }
-  return 0;
-}
-
 enum class StartChoice { Change, Zero, Escape };
 
 // The starting-values file of the begin date is missing: change the date or start at zero.
 StartChoice AskMissingStartingValues(console::Screen& screen, const std::string& fileName) {
-  console::ShowMessage(screen, fileName + " REQUIRED FOR STARTING ACCOUNT VALUES ");
+  console::ShowMessage(screen, MissingStartingValuesText(fileName));
   screen.Locate(ReportPromptRow, 30);
   screen.Print("PRESS \"C\" TO CHANGE DATE OR");
   screen.Locate(ReportPromptRow + 1, 30);
@@ -85,67 +69,37 @@ StartChoice AskMissingStartingValues(console::Screen& screen, const std::string&
   return result.choice == 'C' ? StartChoice::Change : StartChoice::Zero;
 }
 
-// The date typed, or nothing once `message` is shown.
-std::optional<shared::DateValue> ParsedOrRefused(console::Screen& screen, const std::string& text,
-                                                 const char* message) {
-  const shared::ParsedDate parsed = shared::ParseDate(text);
-  if (parsed.dateError == 0) return parsed.value;
-  console::ShowMessage(screen, message);
-  return std::nullopt;
-}
-
 Step BeginDateChecks(console::Screen& screen, Korvat2State& state) {
   ReportParameters& p = state.params;
-  const std::optional<shared::DateValue> begin =
-      ParsedOrRefused(screen, p.beginText, "ERROR - INVALID DATE");
-  if (!begin) return Step::Again;
-  const int first = FindFirstPeriodEntry(state, *begin);
-  if (first == 0) {
-    console::ShowMessage(screen, "ERROR - NO JOURNAL ENTRIES AFTER " + p.beginText);
+  BeginDateFound found;
+  const std::string message = CheckBeginDate(state, p.beginText, found);
+  if (!message.empty()) {
+    console::ShowMessage(screen, message);
     return Step::Again;
   }
-  p.firstPeriodEntry = first;
-  const std::string fileName = StartingValuesFileName(*begin);
-  const StartingValuesFile found = FindStartingValues(fileName, state.accountsHeader.lastRecord);
-  if (!found.problem.empty()) {
-    console::ShowMessage(screen, found.problem);
-    return Step::Again;
-  }
-  if (!found.present) {
-    switch (AskMissingStartingValues(screen, fileName)) {
+  p.firstPeriodEntry = found.firstPeriodEntry;
+  if (!found.startingValues.present) {
+    switch (AskMissingStartingValues(screen, found.startingValuesName)) {
       case StartChoice::Escape: return Step::Escape;
       case StartChoice::Change: return Step::Again;
       case StartChoice::Zero: p.startingValuesSource = 'Z'; break;
     }
   } else {
     p.startingValuesSource = 'Y';
-    p.startingValuesDate = found.date;
+    p.startingValuesDate = found.startingValues.date;
   }
-  p.beginValue = *begin;
+  p.beginValue = found.value;
   ShowSummary(screen, 1, "FROM ", p.beginText);
   return Step::Next;
 }
 
 Step EndDateChecks(console::Screen& screen, Korvat2State& state) {
   ReportParameters& p = state.params;
-  const std::optional<shared::DateValue> end = ParsedOrRefused(screen, p.endText, "INVALID DATE");
-  if (!end) return Step::Again;
-  const double endValue = static_cast<double>(*end);
-  if (!(static_cast<double>(p.beginValue) + 0.0001 < endValue)) {
-    console::ShowMessage(screen, "END DATE MUST BE AFTER BEGIN DATE");
+  const std::string message = CheckEndDate(state, p.endText, p.endValue);
+  if (!message.empty()) {
+    console::ShowMessage(screen, message);
     return Step::Again;
   }
-  const int firstEntry = state.journal.ReadHeader().firstEntry;
-  if (!(ReadCheckedEntryHeader(state.journal, firstEntry).date < endValue + 0.001)) {
-    console::ShowMessage(screen, "NO JOURNAL ENTRIES BEFORE " + p.endText);
-    return Step::Again;
-  }
-  if (!(endValue + 0.001 > ReadCheckedEntryHeader(state.journal, p.firstPeriodEntry).date)) {
-    console::ShowMessage(screen, "NO JOURNAL ENTRIES BETWEEN " + p.beginText + " AND " +
-                                     p.endText);
-    return Step::Again;
-  }
-  p.endValue = *end;
   ShowSummary(screen, 15, "TO ", p.endText);
   return Step::Next;
 }
@@ -200,9 +154,10 @@ Step AskEndDate(console::Screen& screen, Korvat2State& state) {
 Step AskLinesPerPage(console::Screen& screen, ReportParameters& p, std::string& text) {
   const Step step = Ask(screen, "LINE PER PAGE : ", text, console::DigitChars);
   if (step == Step::Escape) return step;
-  const int lines = shared::NumberValue(text);
-  if (lines < 50 || lines > 999) {
-    console::ShowMessage(screen, "INVALID NUMBER OF LINES");
+  int lines = 0;
+  const std::string message = CheckLinesPerPage(text, lines);
+  if (!message.empty()) {
+    console::ShowMessage(screen, message);
     return Step::Again;
   }
   p.linesPerPage = lines;
@@ -232,8 +187,7 @@ Step AskYesNo(console::Screen& screen, const YesNoQuestion& question, std::strin
               char& answer) {
   const Step step = Ask(screen, question.prompt, text, YesNoChars);
   if (step != Step::Next) return step;
-  const char c = text[0];
-  answer = (c == 'y' || c == 'Y') ? 'Y' : (c == 'n' || c == 'N') ? 'N' : question.blankMeans;
+  answer = YesNoAnswer(text[0], question.blankMeans);
   text = std::string(1, answer);
   ShowSummary(screen, question.summaryCol, question.summaryLabel, text);
   return step;

@@ -2,6 +2,7 @@
 #include "console/choice.h"
 #include "console/kit.h"
 #include "reports/korvat2.h"
+#include "reports/parameter_checks.h"
 #include "reports/screen_rows.h"
 
 namespace reports {
@@ -31,14 +32,8 @@ void ShowReportMenuLine(console::Screen& screen, const ReportSelection& selectio
 
 bool ReportMenu(console::Screen& screen, Korvat2State& state) {
   state.selection = ReportSelection{};
-  state.accountsHeader = state.accounts.ReadHeader();
-  if (state.accountsHeader.lastRecord <= 2) {  // only the retained-earnings account
-    ShowRefusal(screen, NoAccountsText);
-    ShowStartMessages(screen, state, console::MessageRow + 2);
-    return false;
-  }
-  if (state.journal.ReadEntryHeader(2).date == 0) {  // the empty-journal marker
-    ShowRefusal(screen, NoJournalText);
+  if (const std::string refusal = MenuRefusal(state); !refusal.empty()) {
+    ShowRefusal(screen, refusal);
     ShowStartMessages(screen, state, console::MessageRow + 2);
     return false;
   }

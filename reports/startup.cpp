@@ -62,8 +62,7 @@ void ShowRefusal(console::Screen& screen, const std::string& text) {
   screen.NewLine();
 }
 
-bool StartUp(console::Screen& screen, Korvat2State& state) {
-  console::NoticeScreen(screen, shared::NoticeTitle(), shared::NoticeLines);
+std::string OpenBooks(Korvat2State& state) {
   const bool accountsThere = OpenIfThere(state.accounts, shared::AccountsFileName);
   const bool journalThere = OpenIfThere(state.journal, shared::JournalFileName);
   // Nothing is printed from damaged books: the headers and lengths must allow every walk.
@@ -75,18 +74,19 @@ bool StartUp(console::Screen& screen, Korvat2State& state) {
   const bool haveAccounts = HasRecords(state.accounts, shared::AccountsFileName);
   const bool haveJournal = HasRecords(state.journal, shared::JournalFileName);
   // Without a journal its text is shown, whatever the accounts file holds.
-  if (!haveJournal) {
-    ShowRefusal(screen, NoJournalText);
-    ShowStartMessages(screen, state, console::MessageRow + 2);
-    return false;
-  }
-  if (!haveAccounts) {
-    ShowRefusal(screen, NoAccountsText);
-    ShowStartMessages(screen, state, console::MessageRow + 2);
-    return false;
-  }
+  if (!haveJournal) return NoJournalText;
+  if (!haveAccounts) return NoAccountsText;
   state.accountsHeader = state.accounts.ReadHeader();
-  return true;
+  return "";
+}
+
+bool StartUp(console::Screen& screen, Korvat2State& state) {
+  console::NoticeScreen(screen, shared::NoticeTitle(), shared::NoticeLines);
+  const std::string refusal = OpenBooks(state);
+  if (refusal.empty()) return true;
+  ShowRefusal(screen, refusal);
+  ShowStartMessages(screen, state, console::MessageRow + 2);
+  return false;
 }
 
 }  // namespace reports

@@ -80,6 +80,7 @@ class PtyProgram {
     }
   }
   void Kill() { kill(pid_, SIGKILL); }
+  void Signal(int signal) { kill(pid_, signal); }
   // The exit status, or 128 + the signal that ended it; nothing after `ms` milliseconds. The
   // output is read meanwhile, so the program never blocks on a full terminal.
   std::optional<int> Wait(int ms = 10000) {

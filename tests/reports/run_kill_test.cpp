@@ -107,6 +107,39 @@ TEST_F(RunKillTest, KilledAnywhereInProductionTheNextStartPutsEverythingBack) {
   EXPECT_GT(interrupted, 0) << "no kill fell inside the run";
 }
 
+// korvat2 --run stops on SIGINT (Ctrl-C at its terminal) at its next keyboard check, puts the
+// files back itself and ends with 130.
+TEST_F(RunKillTest, SigintStopsARunWithoutTheDialogWithEveryFileAsBefore) {
+  const Files start = In("start");
+  const std::vector<std::string> args = {"--run", "--reports", "A", "--title", "KILLED",
+                                         "--begin", "01/01/80", "--end", "12/31/95", "--close",
+                                         "y", "--from-zero"};
+  Fresh("after");
+  const auto begun = std::chrono::steady_clock::now();
+  rtest::PtyProgram whole(Program, fs::absolute("after").string(), args);
+  ASSERT_EQ(whole.Wait(), 0) << whole.Output();
+  const auto runTime = std::chrono::steady_clock::now() - begun;
+  const Files after = In("after");
+  int stopped = 0;
+  for (int i = 0; i < 12; ++i) {
+    Fresh("run");
+    rtest::PtyProgram run(Program, fs::absolute("run").string(), args);
+    std::this_thread::sleep_for(runTime * i / 10);
+    run.Signal(SIGINT);
+    const std::optional<int> status = run.Wait();
+    ASSERT_TRUE(status.has_value());
+    const Files now = In("run");
+    if (*status == 0) {
+      EXPECT_EQ(now, after);
+    } else {
+      EXPECT_EQ(*status, 130) << run.Output();
+      EXPECT_EQ(now, start) << crash_test::Describe(now);
+      ++stopped;
+    }
+  }
+  EXPECT_GT(stopped, 0);
+}
+
 TEST_F(RunKillTest, CtrlCTypedDuringProductionEndsTheRunWithEveryFileAsBefore) {
   const Files start = In("start");
   Fresh("run");
