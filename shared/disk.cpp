@@ -194,9 +194,9 @@ void SyncDirectoryOf(const std::string& name) {
   const std::string dirName =
       slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
   const int fd = OpenRaw(dirName, O_RDONLY | O_DIRECTORY);
-  if (fd < 0) ThrowSystemError(dirName, "cannot open the directory");
+  if (fd < 0) ThrowSystemError(name, "cannot open its directory");
   Descriptor dir(fd);
-  if (!Permitted() || ::fsync(fd) != 0) ThrowSystemError(dirName, "cannot sync the directory");
+  if (!Permitted() || ::fsync(fd) != 0) ThrowSystemError(name, "cannot sync its directory");
 }
 
 bool Exists(const std::string& name) {

@@ -51,8 +51,11 @@ void PrintFile::WriteLine(const std::string& text) {
 
 void PrintFile::Flush() {
   if (buffer_.empty() || !fd_.IsOpen()) return;
-  const std::string pending = std::move(buffer_);
-  buffer_.clear();
+  // Written from the buffer itself, which keeps its room for the next texts; emptied first, so
+  // that a failed write is never written again by a later flush.
+  std::string pending;
+  pending.swap(buffer_);
+  buffer_.reserve(pending.capacity());
   disk::WriteAt(fd_, name_, reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size(),
                 -1);
 }
