@@ -11,10 +11,15 @@
 namespace {
 
 const char* const Usage =
-    "Keeps the journal and the chart of accounts in ACCOUNTS.DAT and JOURNAL.DAT of the books'\n"
-    "directory DIR (the current directory when none is given; it must exist), full screen on a\n"
-    "terminal of at least 80 x 25. Esc goes back one level, Ctrl-C ends the program.\n"
-    "One program at a time works on a set of books: a second one is refused.\n";
+    "Keeps the journal and the chart of accounts in ACCOUNTS.DAT and JOURNAL.DAT of the books\n"
+    "in DIR (default: the current directory; it must exist), full screen on a terminal of at\n"
+    "least 80 x 25. Esc goes back one level, Ctrl-C ends the program. One program at a time\n"
+    "works on a set of books: a second one is refused.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "Exit status: 0 done (or Ctrl-C), 1 damaged books, a disk error or books in use,\n"
+    "2 usage error, DIR not a directory, or standard input not a terminal.\n";
 
 }  // namespace
 

@@ -14,7 +14,7 @@ int HandleCommandLine(int argc, char** argv, const char* name, const char* versi
     if (!optionsEnd && std::strcmp(arg, "--") == 0) {
       optionsEnd = true;
     } else if (!optionsEnd && std::strcmp(arg, "--help") == 0 && argc == 2) {
-      std::printf("Usage: %s [--help | --version]%s%s%s\n\n%s", name, operandName ? " [" : "",
+      std::printf("Usage: %s%s%s%s\n%s", name, operandName ? " [" : "",
                   operandName ? operandName : "", operandName ? "]" : "", usage);
       return 0;
     } else if (!optionsEnd && std::strcmp(arg, "--version") == 0 && argc == 2) {

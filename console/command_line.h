@@ -5,7 +5,8 @@
 
 namespace console {
 
-// Answers --help (the usage line "Usage: NAME [--help | --version] [OPERAND]" and `usage`) and
+// Answers --help (the usage line "Usage: NAME [OPERAND]", then `usage`: what the program does,
+// its options and its exit statuses) and
 // --version (`name` and `version`). `operandName` (e.g. "DIR") lets the program take one
 // operand, returned in `operand`; a null `operandName` takes none. Anything else is refused
 // with a message on standard error and status 2. Returns -1 when the program should go on,

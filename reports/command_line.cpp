@@ -23,8 +23,6 @@ const char* const Usage =
     "During production a cursor or function key, or 0 followed later by \".\", keeps the\n"
     "working files A1.TEM, J.TEM and JRL.TEM. Ctrl-C ends the program; a run broken off\n"
     "leaves the print files as they were before it.\n"
-    "Exit status: 0 done (or Ctrl-C on the screen), 1 damaged books, a disk error, books in use\n"
-    "or nothing to report, 2 usage error or an answer refused, 130 --run broken off.\n"
     "\n"
     "  --run           produce the reports without the dialog\n"
     "  --reports LIST  J journal, B balance sheet, I income statement, L ledger, A all\n"
@@ -37,7 +35,9 @@ const char* const Usage =
     "  --from-zero     all accounts start at zero when the begin date has no\n"
     "                  starting-values file (without it such a begin date is refused)\n"
     "  --help          show this text\n"
-    "  --version       show the version\n";
+    "  --version       show the version\n"
+    "Exit status: 0 done (or Ctrl-C on the screen), 1 damaged books, a disk error, books in use\n"
+    "or nothing to report, 2 usage error or an answer refused, 130 --run broken off.\n";
 
 namespace {
 

@@ -11,7 +11,16 @@ for prog in korvat1 korvat2 korvat-check korvat-export korvat-import; do
   test -f "$prefix/share/man/man1/$prog.1" || { echo "missing manual page $prog.1"; exit 1; }
   out=$("$prefix/bin/$prog" --version)
   [ "$out" = "$prog 1.20" ] || { echo "$prog --version printed: $out"; exit 1; }
-  "$prefix/bin/$prog" --help >/dev/null
+  # Every program's help has one shape: the usage, what it does, a blank line, the options
+  # (--help and --version among them), and the exit statuses last.
+  help=$("$prefix/bin/$prog" --help)
+  [[ "$help" == "Usage: $prog"* ]] || { echo "$prog --help does not begin with its usage"; exit 1; }
+  grep -q '^$' <<<"$help" || { echo "$prog --help has no blank line before its options"; exit 1; }
+  grep -q '^  --help ' <<<"$help" && grep -q '^  --version ' <<<"$help" ||
+    { echo "$prog --help does not list --help and --version"; exit 1; }
+  sed -n '/^Exit status:/,$p' <<<"$help" | grep -q -- '^  --' &&
+    { echo "$prog --help lists options after its exit statuses"; exit 1; }
+  grep -q '^Exit status:' <<<"$help" || { echo "$prog --help gives no exit statuses"; exit 1; }
   if man -l "$prefix/share/man/man1/$prog.1" >/dev/null 2>&1 || ! command -v man >/dev/null; then :; else
     echo "manual page $prog.1 does not format"; exit 1
   fi

@@ -14,11 +14,11 @@ const char* const Usage =
     "Usage: korvat-check [DIR]\n"
     "Checks ACCOUNTS.DAT and JOURNAL.DAT in DIR (default: the current directory)\n"
     "without changing them, prints every problem found and a one-line summary.\n"
-    "Exit status: 0 the books are sound, 1 problems found, 2 usage or file error\n"
-    "(the books in use by another program, or holding an interrupted change).\n"
     "\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "Exit status: 0 the books are sound, 1 problems found, 2 usage or file error\n"
+    "(the books in use by another program, or holding an interrupted change).\n";
 
 }  // namespace
 
