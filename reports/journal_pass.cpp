@@ -157,18 +157,31 @@ int JournalPass(console::Screen& screen, Korvat2State& state, shared::JournalFil
   return state.postingsWritten;
 }
 
-int PeriodLineCount(Korvat2State& state, shared::JournalFile& journal, int startEntry) {
-  int lines = 0;
+namespace {
+
+// Calls visit(h, entry) for every entry of the period from startEntry, each checked as the
+// journal pass checks it.
+template <typename Visit>
+void ForEachPeriodEntry(Korvat2State& state, shared::JournalFile& journal, int startEntry,
+                        Visit visit) {
   shared::ChainGuard guard(journal.Name(), journal.File().RecordCount(), "date chain");
-  int h = startEntry;
-  while (h != 0) {
+  for (int h = startEntry; h != 0;) {
     guard.Step();
     const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(journal, h);
     if (shared::ToDateValue(entry.date) > state.params.endValue) break;
     CheckEntryCounts(journal, entry, h);
-    lines += entry.debitCount + entry.creditCount;
+    visit(h, entry);
     h = entry.nextEntry;
   }
+}
+
+}  // namespace
+
+int PeriodLineCount(Korvat2State& state, shared::JournalFile& journal, int startEntry) {
+  int lines = 0;
+  ForEachPeriodEntry(state, journal, startEntry, [&](int, const shared::EntryHeaderRecord& entry) {
+    lines += entry.debitCount + entry.creditCount;
+  });
   return lines;
 }
 
@@ -176,13 +189,7 @@ PeriodForecast ForecastPeriod(Korvat2State& state, shared::JournalFile& journal,
                               int startEntry) {
   PeriodForecast forecast;
   forecast.balances.assign(static_cast<std::size_t>(state.accountsHeader.lastRecord) + 1, 0.0);
-  shared::ChainGuard guard(journal.Name(), journal.File().RecordCount(), "date chain");
-  int h = startEntry;
-  while (h != 0) {
-    guard.Step();
-    const shared::EntryHeaderRecord entry = ReadCheckedEntryHeader(journal, h);
-    if (shared::ToDateValue(entry.date) > state.params.endValue) break;
-    CheckEntryCounts(journal, entry, h);
+  ForEachPeriodEntry(state, journal, startEntry, [&](int h, const shared::EntryHeaderRecord& entry) {
     const int lines = entry.debitCount + entry.creditCount;
     for (int i = 0; i < lines; ++i) {
       const int lineRecord = h + 1 + i;
@@ -195,8 +202,7 @@ PeriodForecast ForecastPeriod(Korvat2State& state, shared::JournalFile& journal,
       if (group != 0) forecast.balances[static_cast<std::size_t>(group)] += amount;
       ++forecast.lines;
     }
-    h = entry.nextEntry;
-  }
+  });
   return forecast;
 }
 
