@@ -106,7 +106,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
 // whose journals are filled to within room for the entries the actions store (a full journal
 // takes no entry) and whose largest chart keeps one record for the account added.
 struct BookPlan {
-  std::vector<BookSpec> korvat2Books, actionBooks;
+  std::vector<BookShape> korvat2Books, actionBooks;
 };
 
 BookPlan Plan(bool quick) {
@@ -189,11 +189,11 @@ int Run(const Options& options) {
   settings.pairs = options.pairs;
   settings.quick = options.quick;
   std::vector<Korvat2Row> korvat2Rows;
-  for (const BookSpec& spec : plan.korvat2Books) {
-    const std::string dir = root + "/korvat2-" + spec.label;
-    const Book book = MakeBook(programs, spec, dir + "/book", scratch);
+  for (const BookShape& shape : plan.korvat2Books) {
+    const std::string dir = root + "/korvat2-" + shape.label;
+    const Book book = MakeBook(programs, shape, dir + "/book", scratch);
     std::printf("korvat2 book %s: %d accounts, %d journal records; running...\n",
-                spec.label.c_str(), book.accounts, book.journalRecords);
+                shape.label.c_str(), book.accounts, book.journalRecords);
     std::fflush(stdout);
     korvat2Rows.push_back(MeasureKorvat2Book(programs, book, dir, settings));
   }
@@ -202,13 +202,13 @@ int Run(const Options& options) {
   const int iterations = options.quick ? 2 : 10;
   const int repetitions = options.quick ? 1 : options.pairs;
   std::vector<ActionColumn> columns;
-  for (const BookSpec& spec : plan.actionBooks) {
-    const Book book = MakeBook(programs, spec, root + "/korvat1-" + spec.label, scratch);
+  for (const BookShape& shape : plan.actionBooks) {
+    const Book book = MakeBook(programs, shape, root + "/korvat1-" + shape.label, scratch);
     std::printf("korvat1 book %s: %d accounts, %d journal records; start-up and keys...\n",
-                spec.label.c_str(), book.accounts, book.journalRecords);
+                shape.label.c_str(), book.accounts, book.journalRecords);
     std::fflush(stdout);
     ActionColumn column;
-    column.label = spec.label;
+    column.label = shape.label;
     column.accounts = book.accounts;
     std::vector<double> startUps;
     for (int run = 0; run < std::max(options.pairs, 3); ++run)

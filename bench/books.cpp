@@ -52,16 +52,16 @@ int ReportedEntries(const std::string& report) {
   return std::atoi(report.c_str() + at + mark.size());
 }
 
-std::string Generate(const Programs& programs, const BookSpec& spec, int entries,
+std::string Generate(const Programs& programs, const BookShape& shape, int entries,
                      const std::string& dir) {
   std::filesystem::create_directories(dir);
-  return Output({programs.genbook, "--accounts", std::to_string(spec.accounts), "--entries",
-                 std::to_string(entries), "--seed", std::to_string(spec.seed), dir});
+  return Output({programs.genbook, "--accounts", std::to_string(shape.accounts), "--entries",
+                 std::to_string(entries), "--seed", std::to_string(shape.seed), dir});
 }
 
-Book Describe(const BookSpec& spec, const std::string& dir) {
+Book Describe(const BookShape& shape, const std::string& dir) {
   Book book;
-  book.spec = spec;
+  book.shape = shape;
   book.dir = dir;
   shared::AccountsFile accounts;
   accounts.Open(dir + "/" + shared::AccountsFileName, shared::RecordFile::Mode::ReadOnly);
@@ -85,26 +85,26 @@ Programs ProgramsIn(const std::string& buildDir) {
   return p;
 }
 
-Book MakeBook(const Programs& programs, const BookSpec& spec, const std::string& dir,
+Book MakeBook(const Programs& programs, const BookShape& shape, const std::string& dir,
               const std::string& scratchDir) {
   const std::string base = scratchDir.empty() ? dir : scratchDir;
   // The generator stops at the journal's limit when asked for more than fits.
   constexpr int AllThatFit = 1000000;
   std::string made;
-  if (spec.freeRecords == 0) {
-    made = base + "/" + spec.label;
-    Generate(programs, spec, spec.entries > 0 ? spec.entries : AllThatFit, made);
+  if (shape.freeRecords == 0) {
+    made = base + "/" + shape.label;
+    Generate(programs, shape, shape.entries > 0 ? shape.entries : AllThatFit, made);
   } else {
     // The full journal tells how many entries fit; a book of fewer entries from the same seed
     // is the same book cut short, so dropping entries from the end frees their records.
-    const std::string probe = base + "/" + spec.label + "-probe";
-    const int fitted = ReportedEntries(Generate(programs, spec, AllThatFit, probe));
+    const std::string probe = base + "/" + shape.label + "-probe";
+    const int fitted = ReportedEntries(Generate(programs, shape, AllThatFit, probe));
     RemoveTree(probe);
     for (int drop = 8;; drop *= 2) {
-      made = base + "/" + spec.label + "-" + std::to_string(drop);
-      Generate(programs, spec, std::max(fitted - drop, 1), made);
-      const Book book = Describe(spec, made);
-      if (shared::MaxRecordNumber - book.journalRecords >= spec.freeRecords || drop >= fitted) break;
+      made = base + "/" + shape.label + "-" + std::to_string(drop);
+      Generate(programs, shape, std::max(fitted - drop, 1), made);
+      const Book book = Describe(shape, made);
+      if (shared::MaxRecordNumber - book.journalRecords >= shape.freeRecords || drop >= fitted) break;
       RemoveTree(made);
     }
   }
@@ -112,7 +112,7 @@ Book MakeBook(const Programs& programs, const BookSpec& spec, const std::string&
     CopyBook(made, dir);
     RemoveTree(made);
   }
-  return Describe(spec, dir);
+  return Describe(shape, dir);
 }
 
 void CopyBook(const std::string& from, const std::string& to) {

@@ -16,7 +16,7 @@ struct Programs {
 };
 Programs ProgramsIn(const std::string& buildDir);
 
-struct BookSpec {
+struct BookShape {
   std::string label;     // the column it heads: "2k", "32k", ...
   int accounts = 0;
   // 0: as many entries as the journal holds (the generator stops at the journal's limit).
@@ -30,7 +30,7 @@ struct BookSpec {
 
 // A book as made: its directory and what it holds.
 struct Book {
-  BookSpec spec;
+  BookShape shape;
   std::string dir;
   int accounts = 0;       // accounts in the chart (RETE included)
   int journalRecords = 0; // the journal header's lastRecord
@@ -41,7 +41,7 @@ struct Book {
 // `scratchDir` first when one is given (a memory file system: its syncs cost nothing there, and
 // the book is the same wherever it is made), then the two files are copied. Throws
 // std::runtime_error when the generator fails.
-Book MakeBook(const Programs& programs, const BookSpec& spec, const std::string& dir,
+Book MakeBook(const Programs& programs, const BookShape& shape, const std::string& dir,
               const std::string& scratchDir);
 
 // Copies ACCOUNTS.DAT and JOURNAL.DAT of `from` into `to` (made when missing), synced.

@@ -307,7 +307,7 @@ const std::vector<ActionInfo>& Korvat1Actions() {
 void RegisterKorvat1Actions(const Book& book, int iterations, int repetitions) {
   const std::shared_ptr<ActionBook> b = Prepare(book);
   const auto add = [&](const std::string& name, Steps steps) {
-    const std::string full = name + "/" + book.spec.label;
+    const std::string full = name + "/" + book.shape.label;
     benchmark::RegisterBenchmark(full.c_str(),
                                  [b, steps](benchmark::State& st) { RunAction(st, *b, steps); })
         ->Iterations(iterations)

@@ -156,7 +156,7 @@ Korvat2Row MeasureKorvat2Book(const Programs& programs, const Book& book,
   }
 
   Korvat2Row row;
-  row.label = book.spec.label;
+  row.label = book.shape.label;
   row.accounts = book.accounts;
   row.journalRecords = book.journalRecords;
   std::vector<double> korvat2, floor, ratio, ledger, hledger;
