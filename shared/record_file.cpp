@@ -354,8 +354,6 @@ void Change::Commit() {
   }
 }
 
-void FailRecordWritesAfter(int writes) { disk::FailAfter(writes); }
-
 bool FileExists(const std::string& name) { return disk::Exists(name); }
 
 long long FileLength(const std::string& name) { return disk::FileLength(name); }

@@ -130,10 +130,6 @@ std::string RollbackFileName(const std::string& dataFileName);
 // it restored anything (a rollback file cut short is only removed).
 bool RestoreFromRollback(const std::string& dataFileName, int recordLength);
 
-// For tests of what a break between two writes leaves behind: after `writes` more successful
-// operations on the disk, every further one fails as a crash would (see disk::FailAfter).
-void FailRecordWritesAfter(int writes);
-
 bool FileExists(const std::string& name);
 long long FileLength(const std::string& name);  // 0 when missing
 // Removes the file; a missing file is not an error.
