@@ -7,7 +7,6 @@
 #include "books/screen_rows.h"
 #include "console/choice.h"
 #include "console/kit.h"
-#include "shared/disk.h"
 #include "shared/invariants.h"
 #include "shared/package.h"
 
@@ -79,16 +78,16 @@ void RestartToMainMenu(Screen& screen, Korvat1State& state) {
   // The books as they are on disk are checked before a file is created or initialised: a
   // journal whose header points past its end, a chart cut short, a new chart beside a journal of
   // entries (its lines would name the wrong accounts) are refused, and nothing is changed.
-  const shared::BooksCheck check =
-      shared::CheckBooks(shared::disk::ReadFile(shared::AccountsFileName).value_or(shared::Bytes{}),
-                         shared::disk::ReadFile(shared::JournalFileName).value_or(shared::Bytes{}),
-                         shared::CheckDepth::Opening);
+  state.accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::ReadWrite, false);
+  state.journal.Open(shared::JournalFileName, shared::RecordFile::Mode::ReadWrite, false);
+  const shared::BooksCheck check = shared::CheckBooks(
+      state.accounts.File().Image(), state.journal.File().Image(), shared::CheckDepth::Opening);
   if (!check.problems.empty()) throw DamagedBooks(check.problems.front());
 
-  state.accounts.Open();
+  state.accounts.File().CreateIfMissing();
   state.accounts.InitialiseIfNew();
 
-  state.journal.Open();
+  state.journal.File().CreateIfMissing();
   const shared::JournalHeader header = state.journal.ReadHeader();
   state.journalWork.currentEntry = header.lastEntry != 0 ? header.lastEntry : 2;
   if (header.lastEntry != 0) state.deletionPolicy = header.deletionPolicy;

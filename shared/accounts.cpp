@@ -110,8 +110,8 @@ ChainGuard CodeChainGuard(const std::string& fileName, int lastRecord) {
 
 }  // namespace
 
-void AccountsFile::Open(const std::string& name, RecordFile::Mode mode) {
-  file_.Open(name, AccountRecordLength, mode);
+void AccountsFile::Open(const std::string& name, RecordFile::Mode mode, bool createMissing) {
+  file_.Open(name, AccountRecordLength, mode, createMissing);
 }
 
 AccountsHeader AccountsFile::ReadHeader() const { return AccountsHeader::Decode(file_.View(1)); }

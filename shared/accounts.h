@@ -81,7 +81,7 @@ std::uint64_t PackedCollationKey(const std::string& code);
 class AccountsFile {
  public:
   void Open(const std::string& name = AccountsFileName,
-            RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
+            RecordFile::Mode mode = RecordFile::Mode::ReadWrite, bool createMissing = true);
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }

@@ -159,8 +159,8 @@ bool IsBlankComment(const std::string& text) {
 
 }  // namespace
 
-void JournalFile::Open(const std::string& name, RecordFile::Mode mode) {
-  file_.Open(name, JournalRecordLength, mode);
+void JournalFile::Open(const std::string& name, RecordFile::Mode mode, bool createMissing) {
+  file_.Open(name, JournalRecordLength, mode, createMissing);
 }
 
 JournalHeader JournalFile::ReadHeader() const { return JournalHeader::Decode(file_.View(1)); }

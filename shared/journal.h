@@ -116,7 +116,7 @@ class EntryRefused : public FileError {
 class JournalFile {
  public:
   void Open(const std::string& name = JournalFileName,
-            RecordFile::Mode mode = RecordFile::Mode::ReadWrite);
+            RecordFile::Mode mode = RecordFile::Mode::ReadWrite, bool createMissing = true);
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }

@@ -144,10 +144,11 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   generation_ = other.generation_ + 1;
   ++other.generation_;
   broken_ = other.broken_;
+  missing_ = std::exchange(other.missing_, false);
   return *this;
 }
 
-void RecordFile::Open(const std::string& name, int recordLength, Mode mode) {
+void RecordFile::Open(const std::string& name, int recordLength, Mode mode, bool createMissing) {
   Close();
   if (recordLength <= 0) ThrowFileError(name, "invalid record length");
   name_ = name;
@@ -166,18 +167,28 @@ void RecordFile::Open(const std::string& name, int recordLength, Mode mode) {
         errno = ENOENT;
         ThrowSystemError(name, "cannot open");
       }
-      existing = disk::CreateNew(name);
+      if (createMissing) existing = disk::CreateNew(name);
     }
-    fd_ = std::move(*existing);
-    image_ = disk::ReadAll(fd_, name);
+    missing_ = !existing;
+    if (existing) {
+      fd_ = std::move(*existing);
+      image_ = disk::ReadAll(fd_, name);
+    }
   }
   committedLength_ = Length();
   ++generation_;
   open_ = true;
 }
 
+void RecordFile::CreateIfMissing() {
+  if (!missing_) return;
+  fd_ = disk::CreateNew(name_);
+  missing_ = false;
+}
+
 void RecordFile::Close() {
   if (inChange_) DiscardChange();
+  missing_ = false;
   fd_.Close();
   open_ = false;
   image_.clear();
@@ -272,6 +283,7 @@ void RecordFile::CommitChange() {
     EndChange();
     return;
   }
+  CreateIfMissing();
   const std::string rollbackName = RollbackFileName(name_);
   Rollback rollback;
   rollback.recordLength = recordLength_;

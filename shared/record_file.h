@@ -54,7 +54,12 @@ class RecordFile {
   RecordFile& operator=(RecordFile&& other) noexcept;
 
   // A data file that has a rollback file waiting is refused: RestoreFromRollback first.
-  void Open(const std::string& name, int recordLength, Mode mode = Mode::ReadWrite);
+  // ReadWrite creates a missing file at once, unless `createMissing` is false: then the file
+  // reads as empty and is created by CreateIfMissing or by the first change written.
+  void Open(const std::string& name, int recordLength, Mode mode = Mode::ReadWrite,
+            bool createMissing = true);
+  // Creates the file, empty, when Open left it missing.
+  void CreateIfMissing();
   // A change still open is discarded.
   void Close();
   bool IsOpen() const { return open_; }
@@ -104,6 +109,7 @@ class RecordFile {
   std::set<int> dirty_;                 // records the change has written
   std::uint64_t generation_ = 0;
   bool broken_ = false;                 // a change could not be finished or undone
+  bool missing_ = false;                // ReadWrite, not created yet
   mutable Bytes scratch_;               // a short last record, padded for View
 };
 
