@@ -96,11 +96,9 @@ void PutBack(const disk::Descriptor& file, const std::string& name, const Rollba
   disk::Sync(file, name);
 }
 
-const Bytes& Zeros(int length) {
-  static Bytes zeros;
-  if (zeros.size() < static_cast<std::size_t>(length)) zeros.assign(static_cast<std::size_t>(length), 0);
-  return zeros;
-}
+// Zeros for a record past the end of its file; a pointer into them stays valid for good.
+constexpr std::size_t ZeroRecordLength = 256;
+const std::uint8_t ZeroRecord[ZeroRecordLength] = {};
 
 }  // namespace
 
@@ -206,10 +204,13 @@ const std::uint8_t* RecordFile::View(int record) const {
   CheckRecordNumber(name_, record);
   const std::size_t offset = static_cast<std::size_t>(record - 1) * static_cast<std::size_t>(recordLength_);
   if (offset + static_cast<std::size_t>(recordLength_) <= image_.size()) return image_.data() + offset;
-  if (offset >= image_.size()) return Zeros(recordLength_).data();
-  // The short last record of a damaged file: what it holds, then zeros.
+  if (offset >= image_.size() && static_cast<std::size_t>(recordLength_) <= ZeroRecordLength)
+    return ZeroRecord;
+  // The short last record of a damaged file (or a long record past the end): what the file
+  // holds of it, then zeros.
   scratch_.assign(static_cast<std::size_t>(recordLength_), 0);
-  std::copy(image_.begin() + static_cast<long>(offset), image_.end(), scratch_.begin());
+  if (offset < image_.size())
+    std::copy(image_.begin() + static_cast<long>(offset), image_.end(), scratch_.begin());
   return scratch_.data();
 }
 
