@@ -8,6 +8,10 @@
 int main(int argc, char** argv) {
   reports::CommandLine line;
   if (int status = reports::ParseCommandLine(argc, argv, line); status >= 0) return status;
+  // On the screen, standard input must be a terminal: refused before the books are touched.
+  if (!line.run) {
+    if (const int status = console::RequireTerminalInput(); status >= 0) return status;
+  }
   // The books' lock for the whole run, and the interrupted changes of the books undone, before
   // anything else.
   shared::BooksLock lock;
