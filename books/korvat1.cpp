@@ -1,5 +1,6 @@
 // korvat1: the notice, the restart point with its fresh open of both data files, the dialog
 // that creates a missing journal, and the main menu.
+#include <algorithm>
 #include <string>
 
 #include "books/korvat1.h"
@@ -112,9 +113,13 @@ int RunKorvat1(Screen& screen, const std::vector<std::string>& undone) {
     // The books stay as the last completed change left them: a change that failed was undone.
     screen.SetColor(console::ColorPair::Normal);
     screen.Clear();
-    screen.PrintAt(1, 1, error.what());
+    // The message runs on over as many rows as it needs; the advice goes on the row after it.
+    const std::string message = error.what();
+    screen.PrintAt(1, 1, message);
+    const int messageRows = std::clamp((static_cast<int>(message.size()) + 79) / 80, 1, 24);
     if (dynamic_cast<const DamagedBooks*>(&error) != nullptr)
-      screen.PrintAt(2, 1, "The books were left as they are; korvat-check lists every problem.");
+      screen.PrintAt(1 + messageRows, 1,
+                     "The books were left as they are; korvat-check lists every problem.");
     screen.Present();
     return 1;
   }

@@ -24,6 +24,8 @@ namespace {
 //   END
 constexpr const char* RollbackTitle = "KORVAT2 REPORT RUN";
 constexpr const char* RollbackEnd = "END";
+// Seven short lines; anything much longer is not a run's rollback file.
+constexpr long long RunRollbackMostBytes = 4096;
 
 std::string EncodeRollback(const RunBefore& before) {
   std::string text = std::string(RollbackTitle) + "\n";
@@ -247,7 +249,7 @@ void CommitRun(const RunBefore& before) {
 void UndoRun(const RunBefore& before, bool removeWorkFiles) { PutBack(before, removeWorkFiles); }
 
 std::optional<std::string> RepairInterruptedRun() {
-  const std::optional<shared::Bytes> saved = shared::disk::ReadFile(RunRollbackFileName);
+  const std::optional<shared::Bytes> saved = shared::disk::ReadFile(RunRollbackFileName, RunRollbackMostBytes);
   if (!saved) {
     // Left by a run that stood, or by one that did not begin: nothing refers to them.
     shared::disk::Remove(StartingValuesNewName, true);

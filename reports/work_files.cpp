@@ -172,7 +172,8 @@ StartingValuesFile FindStartingValues(const std::string& name, int lastRecord) {
     found.problem = "ERROR - " + name + " IS NOT A REGULAR FILE";
     return found;
   }
-  const std::optional<shared::Bytes> bytes = shared::disk::ReadFile(name);
+  const std::optional<shared::Bytes> bytes = shared::disk::ReadFile(
+      name, static_cast<long long>(shared::MaxRecordNumber) * StartingValueRecordLength);
   if (!bytes || bytes->empty()) {
     shared::DeleteFile(name);
     return found;

@@ -117,8 +117,12 @@ Descriptor CreateNew(const std::string& name, bool append) {
   return file;
 }
 
-Bytes ReadAll(const Descriptor& file, const std::string& name) {
-  Bytes bytes(static_cast<std::size_t>(Length(file, name)));
+Bytes ReadAll(const Descriptor& file, const std::string& name, long long maxLength) {
+  const long long length = Length(file, name);
+  if (length > maxLength)
+    ThrowFileError(name, "damaged file: it holds " + std::to_string(length) +
+                             " bytes, more than the " + std::to_string(maxLength) + " it can hold");
+  Bytes bytes(static_cast<std::size_t>(length));
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pread(file.Get(), bytes.data() + done, bytes.size() - done,
@@ -134,10 +138,10 @@ Bytes ReadAll(const Descriptor& file, const std::string& name) {
   return bytes;
 }
 
-std::optional<Bytes> ReadFile(const std::string& name) {
+std::optional<Bytes> ReadFile(const std::string& name, long long maxLength) {
   std::optional<Descriptor> file = OpenExisting(name, Access::Read);
   if (!file) return std::nullopt;
-  return ReadAll(*file, name);
+  return ReadAll(*file, name, maxLength);
 }
 
 void WriteAt(const Descriptor& file, const std::string& name, const std::uint8_t* data,

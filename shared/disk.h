@@ -61,10 +61,11 @@ Descriptor OpenOrCreate(const std::string& name, bool append);
 // must not exist. `append` opens it for appending.
 Descriptor CreateNew(const std::string& name, bool append = false);
 
-// The whole content of a file opened for reading.
-Bytes ReadAll(const Descriptor& file, const std::string& name);
+// The whole content of a file opened for reading. A file longer than `maxLength`, the most a
+// file of its kind can hold, is damaged: FileError, nothing read.
+Bytes ReadAll(const Descriptor& file, const std::string& name, long long maxLength);
 // The whole content of a regular file; nullopt when it is missing.
-std::optional<Bytes> ReadFile(const std::string& name);
+std::optional<Bytes> ReadFile(const std::string& name, long long maxLength);
 
 // Writes all bytes at `offset`, or at the end for a file opened for appending (offset < 0).
 void WriteAt(const Descriptor& file, const std::string& name, const std::uint8_t* data,

@@ -23,6 +23,18 @@ void CheckRecordNumber(const std::string& name, int record) {
 // last a checksum (8) of everything before it. Integers little-endian.
 constexpr char RollbackMagic[] = "KORVRBK1";
 constexpr std::size_t MagicLength = 8;
+constexpr std::size_t RollbackHeadLength = MagicLength + 4 + 8 + 4;
+
+// The most a data file of this record length can hold: records 1 to MaxRecordNumber.
+long long MostDataBytes(int recordLength) {
+  return static_cast<long long>(MaxRecordNumber) * recordLength;
+}
+
+// The most a rollback file can hold: every record saved.
+long long MostRollbackBytes(int recordLength) {
+  return static_cast<long long>(RollbackHeadLength) +
+         static_cast<long long>(MaxRecordNumber) * (4 + recordLength) + 8;
+}
 
 void PutUnsigned(Bytes& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -65,7 +77,7 @@ Bytes EncodeRollback(const Rollback& rollback) {
 
 // nullopt for a file that is not a whole rollback file of this record length.
 std::optional<Rollback> DecodeRollback(const Bytes& in, int recordLength) {
-  const std::size_t head = MagicLength + 4 + 8 + 4;
+  const std::size_t head = RollbackHeadLength;
   if (in.size() < head + 8 || std::memcmp(in.data(), RollbackMagic, MagicLength) != 0)
     return std::nullopt;
   if (Checksum(in.data(), in.size() - 8) != GetUnsigned(in, in.size() - 8, 8)) return std::nullopt;
@@ -75,7 +87,8 @@ std::optional<Rollback> DecodeRollback(const Bytes& in, int recordLength) {
   const std::uint64_t count = GetUnsigned(in, MagicLength + 12, 4);
   const std::size_t entry = 4 + static_cast<std::size_t>(recordLength);
   if (rollback.recordLength != recordLength || count > static_cast<std::uint64_t>(MaxRecordNumber) ||
-      in.size() != head + count * entry + 8 || rollback.oldLength < 0)
+      in.size() != head + count * entry + 8 || rollback.oldLength < 0 ||
+      rollback.oldLength > MostDataBytes(recordLength))
     return std::nullopt;
   for (std::size_t i = 0, at = head; i < count; ++i, at += entry) {
     const int record = static_cast<int>(GetUnsigned(in, at, 4));
@@ -111,7 +124,7 @@ std::string RollbackFileName(const std::string& dataFileName) {
 
 bool RestoreFromRollback(const std::string& dataFileName, int recordLength) {
   const std::string rollbackName = RollbackFileName(dataFileName);
-  const std::optional<Bytes> saved = disk::ReadFile(rollbackName);
+  const std::optional<Bytes> saved = disk::ReadFile(rollbackName, MostRollbackBytes(recordLength));
   if (!saved) return false;
   const std::optional<Rollback> rollback = DecodeRollback(*saved, recordLength);
   if (!rollback) {
@@ -170,7 +183,7 @@ void RecordFile::Open(const std::string& name, int recordLength, Mode mode, bool
     missing_ = !existing;
     if (existing) {
       fd_ = std::move(*existing);
-      image_ = disk::ReadAll(fd_, name);
+      image_ = disk::ReadAll(fd_, name, MostDataBytes(recordLength));
     }
   }
   committedLength_ = Length();
@@ -309,7 +322,7 @@ void RecordFile::CommitChange() {
   }
 
   // 2. The changed records, written in runs of neighbouring records, then synced; 3. the
-  // rollback file goes and the directory is synced: the change is stored.
+  // rollback file goes: the change is stored.
   try {
     const std::size_t length = static_cast<std::size_t>(recordLength_);
     for (auto it = dirty_.begin(); it != dirty_.end();) {
@@ -321,13 +334,12 @@ void RecordFile::CommitChange() {
                     static_cast<long long>(offset));
     }
     disk::Sync(fd_, name_);
-    disk::Remove(rollbackName, true);
+    disk::Remove(rollbackName);
   } catch (const FileError& error) {
-    // Put the old records back now; when even that fails the rollback file stays for the next
-    // start, which undoes the change.
+    // The rollback file is still there: put the old records back now; when even that fails it
+    // stays for the next start, which undoes the change.
     try {
       PutBack(fd_, name_, rollback);
-      disk::Remove(rollbackName, true);
     } catch (const FileError&) {
       broken_ = true;
       DiscardChange();
@@ -336,10 +348,25 @@ void RecordFile::CommitChange() {
                       "started again");
     }
     DiscardChange();
+    try {
+      disk::Remove(rollbackName, true);
+    } catch (const FileError&) {
+      // The file is as before; a rollback file left puts the same records back at the next
+      // start, and keeps this file from being opened again until then.
+      broken_ = true;
+    }
     throw;
   }
   committedLength_ = Length();
   EndChange();
+  // The directory is synced so that the removal lasts. Should that fail, the change stands: it
+  // is not undone without its rollback file (a crash before the directory reached the disk
+  // could only bring the rollback file back and undo the change whole).
+  try {
+    disk::SyncDirectoryOf(rollbackName);
+  } catch (const FileError& error) {
+    throw ChangeStoredError(error.what(), name_);
+  }
 }
 
 void RecordFile::SaveImage() const {

@@ -129,6 +129,18 @@ class Change {
   bool done_ = false;
 };
 
+// A commit's error when the change was stored and only the sync of the directory after it
+// failed. Its text is the disk's error, then "; the change to <file> is stored".
+class ChangeStoredError : public FileError {
+ public:
+  ChangeStoredError(const std::string& cause, const std::string& dataFileName)
+      : FileError(cause + "; the change to " + dataFileName + " is stored"), cause_(cause) {}
+  const std::string& Cause() const { return cause_; }  // the disk's error alone
+
+ private:
+  std::string cause_;
+};
+
 // The rollback file of a data file: the same name with the extension ".RBK".
 std::string RollbackFileName(const std::string& dataFileName);
 // Puts a data file back as it was before an interrupted change, when its rollback file is

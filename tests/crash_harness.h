@@ -108,22 +108,49 @@ inline Outcome EveryCrashPoint(const Files& start, const std::function<void()>& 
 // The k-th operation fails once with ENOSPC, for k = 1, 2, ... until the change completes: the
 // change must report the failure, and leave the books exactly as before, at once.
 inline Outcome EveryFullDiskPoint(const Files& start, const std::function<void()>& change) {
+  Put(start);
+  change();
+  const Files after = Snapshot();
   Outcome outcome;
   for (int k = 1; k < 100000; ++k) {
     SCOPED_TRACE("operation " + std::to_string(k) + " finds the disk full");
     Put(start);
     shared::disk::FailOnce(k, ENOSPC);
     bool completed = true;
+    std::string said;
     try {
       change();
     } catch (const shared::FileError& error) {
       completed = false;
-      EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos)
-          << error.what();
+      said = error.what();
+      EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
     }
     shared::disk::FailOnce(0, 0);
     ++outcome.points;
     if (completed) return outcome;
+    // Only the sync of the directory after a change failed: that file's change stands (and no
+    // rollback file is left); every other file is as before or after.
+    const std::string mark = "; the change to ", stored = " is stored";
+    const std::size_t at = said.find(mark);
+    if (at != std::string::npos && said.size() >= stored.size() &&
+        said.compare(said.size() - stored.size(), stored.size(), stored) == 0) {
+      const std::string name = said.substr(at + mark.size(), said.size() - stored.size() - at - mark.size());
+      const Files now = Snapshot();
+      if (now.count(name) == 0) {
+        ADD_FAILURE() << "the file called stored is missing: " << said;
+        continue;
+      }
+      EXPECT_EQ(now.at(name), after.at(name)) << "a change called stored is not";
+      for (const auto& [file, bytes] : now) {
+        EXPECT_EQ(file.find(".RBK"), std::string::npos) << file << " left";
+        if (file == name) continue;
+        EXPECT_TRUE((start.count(file) && start.at(file) == bytes) ||
+                    (after.count(file) && after.at(file) == bytes))
+            << file;
+      }
+      ++outcome.endedAfter;
+      continue;
+    }
     EXPECT_EQ(Snapshot(), start) << "a failed change left the books changed";
     ++outcome.endedBefore;
   }

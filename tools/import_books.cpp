@@ -678,7 +678,12 @@ void WriteBooks(BuiltBooks& books, const std::string& dir) {
         // The error that stopped the import is the one to report.
       }
     }
-    throw;
+    try {
+      throw;
+    } catch (const shared::ChangeStoredError& error) {
+      // The file it calls stored was removed again with the rest.
+      throw shared::FileError(error.Cause());
+    }
   }
 }
 

@@ -43,13 +43,17 @@ void RunKorvat1Keys(const std::string& keys) {
   con.SetPollTakesKeys(false);
   support::TypeKeys(con, keys);
   console::Screen screen(con);
-  if (books::RunKorvat1(screen) != 0) throw shared::FileError(screen.RowText(1));
+  if (books::RunKorvat1(screen) == 0) return;
+  // The error runs on over the rows it needs: the screen's rows joined give it back whole.
+  std::string said = screen.RowText(1) + screen.RowText(2) + screen.RowText(3);
+  said.erase(said.find_last_not_of(' ') + 1);
+  throw shared::FileError(said);
 }
 
 void ExpectSound() {
   const shared::BooksCheck check =
-      shared::CheckBooks(shared::disk::ReadFile("ACCOUNTS.DAT").value_or(shared::Bytes{}),
-                         shared::disk::ReadFile("JOURNAL.DAT").value_or(shared::Bytes{}),
+      shared::CheckBooks(shared::disk::ReadFile("ACCOUNTS.DAT", 1LL << 30).value_or(shared::Bytes{}),
+                         shared::disk::ReadFile("JOURNAL.DAT", 1LL << 30).value_or(shared::Bytes{}),
                          shared::CheckDepth::Full);
   EXPECT_TRUE(check.problems.empty()) << check.problems.front();
 }
@@ -114,12 +118,13 @@ TEST_F(AllOrNothingScreens, ACrashAtEveryOperationLeavesTheBooksBeforeOrAfter) {
   EXPECT_GT(points, 40);
 }
 
-TEST_F(AllOrNothingScreens, AFullDiskAtEveryOperationLeavesTheBooksAsBefore) {
+TEST_F(AllOrNothingScreens, AFullDiskAtEveryOperationLeavesTheBooksAsBeforeOrSaysTheyStand) {
   const crash_test::Files start = Books();
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
     const crash_test::Outcome outcome = crash_test::EveryFullDiskPoint(start, [&] { RunKorvat1Keys(kind.keys); });
     EXPECT_GT(outcome.endedBefore, 2);
+    EXPECT_GT(outcome.endedAfter, 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "console/test_console.h"
 #include "crash_harness.h"
 #include "shared/accounts.h"
+#include "shared/invariants.h"
 #include "shared/journal.h"
 #include "support/book.h"
 #include "support/temp_dir.h"
@@ -83,8 +84,18 @@ TEST(DamagedBooks, AreRefusedNamingTheFileAndLeftAsTheyAre) {
     con.Type(" ");
     console::Screen screen(con);
     EXPECT_EQ(books::RunKorvat1(screen), 1);
-    EXPECT_EQ(screen.RowText(1).rfind(c.message, 0), 0u) << screen.RowText(1);
-    EXPECT_EQ(screen.RowText(2).rfind("The books were left as they are", 0), 0u);
+    // The whole problem, over as many rows as it takes, then the advice on the next row.
+    const std::string problem =
+        shared::CheckBooks(books.count("ACCOUNTS.DAT") ? books.at("ACCOUNTS.DAT") : shared::Bytes{},
+                           books.at("JOURNAL.DAT"), shared::CheckDepth::Opening)
+            .problems.at(0);
+    EXPECT_EQ(problem.rfind(c.message, 0), 0u) << problem;
+    const int rows = static_cast<int>(problem.size() + 79) / 80;
+    std::string shown;
+    for (int r = 1; r <= rows; ++r) shown += screen.RowText(r);
+    EXPECT_EQ(shown.substr(0, problem.size()), problem);
+    EXPECT_EQ(screen.RowText(rows + 1).rfind("The books were left as they are", 0), 0u)
+        << screen.RowText(rows + 1);
     EXPECT_EQ(crash_test::Snapshot(), books);
   }
 }

@@ -321,7 +321,12 @@ TEST_F(Startup, DamagedHeaderIsRefusedAndTheFileKept) {
     EXPECT_EQ(support::RunKorvat1(con, screen), 1);
     EXPECT_EQ(screen.RowText(1).rfind(file + " record 1: lastRecord is 0", 0), 0u)
         << screen.RowText(1);
-    EXPECT_EQ(screen.RowText(2).rfind("The books were left as they are", 0), 0u);
+    // The advice follows on the row after the problem, however many rows that takes.
+    int advice = 2;
+    while (advice < 25 && screen.RowText(advice).rfind("The books were left as they are", 0) != 0)
+      ++advice;
+    EXPECT_LT(advice, 25);
+    EXPECT_NE(screen.RowText(advice - 1), Pad(""));
     EXPECT_EQ(FileBytes(file), damaged);
   }
 }

@@ -91,8 +91,8 @@ Files MakeBooks(const std::string& dir) {
 
 void ExpectSound(const std::string& dir) {
   const shared::BooksCheck check =
-      shared::CheckBooks(shared::disk::ReadFile(dir + "/ACCOUNTS.DAT").value_or(shared::Bytes{}),
-                         shared::disk::ReadFile(dir + "/JOURNAL.DAT").value_or(shared::Bytes{}),
+      shared::CheckBooks(shared::disk::ReadFile(dir + "/ACCOUNTS.DAT", 1LL << 30).value_or(shared::Bytes{}),
+                         shared::disk::ReadFile(dir + "/JOURNAL.DAT", 1LL << 30).value_or(shared::Bytes{}),
                          shared::CheckDepth::Full);
   EXPECT_TRUE(check.problems.empty()) << check.problems.front();
 }

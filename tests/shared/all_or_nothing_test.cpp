@@ -1,10 +1,15 @@
 // Every change to ACCOUNTS.DAT and JOURNAL.DAT reaches the disk all or nothing: a crash after
 // any operation leaves the books as before or as after the change once they are opened again, a
-// full disk at any operation leaves them as before at once, and a rollback file cut short is
+// full disk at any operation leaves them as before at once (but for the directory's sync after
+// the change stood: the change stays and the error says so), and a rollback file cut short is
 // never applied.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,7 +201,7 @@ TEST_F(AllOrNothing, ACrashAtEveryOperationLeavesTheBooksBeforeOrAfter) {
   RecordProperty("crashPoints", points);
 }
 
-TEST_F(AllOrNothing, AFullDiskAtEveryOperationLeavesTheBooksAsBefore) {
+TEST_F(AllOrNothing, AFullDiskAtEveryOperationLeavesTheBooksAsBeforeOrSaysTheyStand) {
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
     crash_test::Put({});
@@ -204,6 +209,8 @@ TEST_F(AllOrNothing, AFullDiskAtEveryOperationLeavesTheBooksAsBefore) {
     crash_test::Put(start);
     const crash_test::Outcome outcome = crash_test::EveryFullDiskPoint(start, kind.change);
     EXPECT_GT(outcome.endedBefore, 2);
+    // The last operation, the directory's sync after the rollback file went: the change stands.
+    EXPECT_GT(outcome.endedAfter, 0);
   }
 }
 
@@ -254,12 +261,51 @@ TEST_F(AllOrNothing, OnlyAWholeRollbackFileIsApplied) {
   wrong["JOURNAL.RBK"][whole.size() / 2] ^= 1;
   crash_test::Put(wrong);
   EXPECT_FALSE(RestoreFromRollback(JournalFileName, JournalRecordLength));
+  // A whole file, its checksum right, whose old length is more than 32,767 records can be:
+  // not applied, and the data file is never grown to it.
+  crash_test::Files huge = crashed;
+  std::vector<unsigned char>& rbk = huge["JOURNAL.RBK"];
+  for (int i = 0; i < 8; ++i) rbk[12 + i] = static_cast<unsigned char>((1ull << 42) >> (8 * i));
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of all but the last 8 bytes
+  for (std::size_t i = 0; i + 8 < rbk.size(); ++i) hash = (hash ^ rbk[i]) * 1099511628211ull;
+  for (int i = 0; i < 8; ++i) rbk[rbk.size() - 8 + i] = static_cast<unsigned char>(hash >> (8 * i));
+  crash_test::Put(huge);
+  EXPECT_FALSE(RestoreFromRollback(JournalFileName, JournalRecordLength));
+  EXPECT_EQ(FileLength(JournalFileName), static_cast<long long>(crashed.at("JOURNAL.DAT").size()));
   // The whole file, after the data file was written in part (its new last record only).
   crash_test::Files partial = crashed;
   partial["JOURNAL.DAT"].resize(partial["JOURNAL.DAT"].size() + 18, 0x55);
   crash_test::Put(partial);
   EXPECT_TRUE(RestoreFromRollback(JournalFileName, JournalRecordLength));
   EXPECT_EQ(crash_test::Snapshot(), start);
+}
+
+// A data or rollback file longer than any such file can be is damaged: refused before it is
+// read into memory, and left as it is.
+TEST_F(AllOrNothing, AFileLongerThanAnySuchFileIsRefusedUnread) {
+  JournalOf({850101});
+  for (const char* name : {"JOURNAL.DAT", "JOURNAL.RBK"}) {
+    SCOPED_TRACE(name);
+    const crash_test::Files start = crash_test::Snapshot();
+    std::fclose(std::fopen(name, "ab"));
+    ASSERT_EQ(truncate(name, 1LL << 40), 0);  // sparse: takes no room on the disk
+    try {
+      if (std::string(name) == "JOURNAL.DAT") {
+        JournalFile j;
+        j.Open();
+      } else {
+        RestoreFromRollback(JournalFileName, JournalRecordLength);
+      }
+      ADD_FAILURE() << "read a file of 1 TiB";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(name) + ": damaged file: it holds 1099511627776 bytes"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(FileLength(name), 1LL << 40);
+    crash_test::Put(start);
+    std::remove("JOURNAL.RBK");
+  }
 }
 
 TEST_F(AllOrNothing, AFileWithAnInterruptedChangeIsNotOpenedUntilItIsUndone) {

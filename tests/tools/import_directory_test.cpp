@@ -161,7 +161,7 @@ TEST_F(ImportDirectoryTest, ACrashLeavesNothingHalfMade) {
     }
     if (state("JOURNAL.DAT") == 2 && state("ACCOUNTS.DAT") != 2) {
       const shared::BooksCheck check =
-          shared::CheckBooks(shared::disk::ReadFile("ACCOUNTS.DAT").value_or(shared::Bytes{}),
+          shared::CheckBooks(shared::disk::ReadFile("ACCOUNTS.DAT", 1LL << 30).value_or(shared::Bytes{}),
                              now.at("JOURNAL.DAT"), shared::CheckDepth::Opening);
       EXPECT_FALSE(check.problems.empty()) << "a journal without its chart must be refused";
     }
