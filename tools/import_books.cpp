@@ -97,6 +97,16 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The chart: every account of the plan at its record, with its links as record numbers.
 
+// Text that can be a code as such: 1 to 4 letters and digits. Only such a name is looked up
+// as a code; a longer one is never cut to its first four characters.
+bool IsCodeText(const std::string& text) {
+  if (text.empty() || text.size() > 4) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 struct ChartAccount {
   int line = 0;      // where the text gives it; 0 for RETE when the text does not
   std::string name;  // as the text names it
@@ -116,6 +126,7 @@ struct Chart {
   // An account named as the text names it, or by its code; 0 for none.
   int Find(const std::string& nameOrCode) const {
     if (const auto it = byName.find(nameOrCode); it != byName.end()) return it->second;
+    if (!IsCodeText(nameOrCode)) return 0;
     std::string code = nameOrCode;
     for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (const auto it = byCode.find(shared::PadCode(code)); it != byCode.end()) return it->second;
@@ -134,13 +145,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool IsCodeText(const std::string& text) {
-  if (text.empty() || text.size() > 4) return false;
-  for (char c : text) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
 
 const std::string RetainedEarningsCode = "RETE";
 
@@ -263,7 +267,8 @@ std::vector<int> AssignRecords(const BooksPlan& plan, const std::vector<std::str
   for (const PlannedEntry& e : plan.entries) {
     for (const PlannedLine& l : e.lines) {
       const auto name = byName.find(l.account);
-      const auto code = byCode.find(shared::PadCode(Upper(l.account)));
+      const auto code =
+          IsCodeText(l.account) ? byCode.find(shared::PadCode(Upper(l.account))) : byCode.end();
       if (name != byName.end()) {
         first[name->second] = std::min(first[name->second], l.line);
       } else if (code != byCode.end()) {
@@ -467,7 +472,7 @@ std::vector<JournalEntry> PlanJournal(const BooksPlan& plan, const Chart& chart)
                         "a sixteenth line: an entry holds at most 15");
     if (CommentCount(e) > shared::CommentLineCount)
       throw ImportError(e.line, "an entry holds at most 3 comment lines");
-    if (e.year == 0)
+    if (e.deleted && e.date == 0)
       throw ImportError(e.line, "the deleted entry (" + std::to_string(e.record) +
                                     ") has no date: its header holds no calendar date, so these "
                                     "books cannot be rebuilt as they are");
@@ -690,6 +695,19 @@ void WriteBooks(BuiltBooks& books, const std::string& dir) {
 }  // namespace
 
 void BuildBooks(const BooksPlan& plan, BuiltBooks& books) {
+  // A text that gives neither (an empty one, an export that failed in a pipe, lines that do not
+  // end in LF) never becomes empty books.
+  if (plan.accounts.empty() && plan.entries.empty())
+    throw ImportError(0, "the text holds no accounts and no entries");
+  // Books whose deletion policy prevents deletions hold no deleted entry.
+  if (plan.deletionPolicy == 2) {
+    for (const PlannedEntry& e : plan.entries) {
+      if (e.deleted)
+        throw ImportError(e.line, "a deleted entry, but the deletion policy (line " +
+                                      std::to_string(plan.policyLine) +
+                                      ") is 2: deletions are prevented");
+    }
+  }
   const Chart chart = PlanChart(plan);
   const std::vector<JournalEntry> entries = PlanJournal(plan, chart);
   books.accounts.Open(shared::AccountsFileName, shared::RecordFile::Mode::MemoryOnly);

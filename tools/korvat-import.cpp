@@ -1,5 +1,8 @@
 // korvat-import [--format hledger|csv] FILE [DIR]: builds new books in DIR from what
 // korvat-export writes, or from a plain-text journal.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -31,7 +34,16 @@ int UsageError(const std::string& text) { return tools::UsageError("korvat-impor
 // The whole of FILE, or of standard input for "-".
 std::string ReadText(const std::string& file) {
   if (file == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    // read(2) itself, so that a failing standard input is an error, never an empty text.
+    std::string text;
+    char buffer[65536];
+    while (true) {
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) shared::ThrowSystemError("standard input", "cannot read");
+      if (n == 0) return text;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) shared::ThrowSystemError(file, "cannot open");

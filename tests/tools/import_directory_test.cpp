@@ -101,6 +101,8 @@ TEST_F(ImportDirectoryTest, UsageErrorsGiveStatus2) {
       {"books.journal target other", 2, ""},
       {"books.journal /nonexistent/korvat-books", 2, ""},
       {"missing.journal target", 2, ""},
+      {"- target < .", 2, ""},          // standard input that cannot be read
+      {"- target < /dev/null", 1, ""},  // an empty text: no books
       {"--version", 0, "korvat-import 1.20\n"},
   };
   for (const auto& c : cases) {

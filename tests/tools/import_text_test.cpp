@@ -148,7 +148,9 @@ TEST(ImportText, JournalOfNamesBecomesBooks) {
             "    SALE          -15.00\n");
 }
 
-TEST(ImportText, EmptyTextsGiveTheNewBooks) {
+// The export of new books gives them back; a text that gives no account and no entry at all
+// is refused (see the table below).
+TEST(ImportText, TheExportOfNewBooksGivesThemBack) {
   const std::string empty =
       "; KORVATEL books: ACCOUNTS.DAT and JOURNAL.DAT\n"
       "; deletion policy: 1 (entries may be deleted)\n"
@@ -160,8 +162,16 @@ TEST(ImportText, EmptyTextsGiveTheNewBooks) {
       "    ; kind: OE, type: E, record: 2\n"
       "\n"
       "; Journal entries\n";
-  EXPECT_EQ(Imported("", tools::ImportFormat::Hledger), empty);
   EXPECT_EQ(Imported(empty, tools::ImportFormat::Hledger), empty);
+}
+
+// Years 0000 to 0099 are one century like any other.
+TEST(ImportText, AYearOfTheFirstCenturyIsADate) {
+  tools::BuiltBooks books;
+  tools::BuildBooksFromText("account CASH  ; kind: CA\naccount SALE  ; kind: RV\n"
+                            "0000-01-01 Sale\n    CASH  1\n    SALE  -1\n",
+                            tools::ImportFormat::Hledger, books);
+  EXPECT_EQ(books.entryCount, 1);
 }
 
 // An export small enough to change line by line: accounts CASH 3 and RETE 2, entries 2 and 5
@@ -291,9 +301,17 @@ TEST(ImportText, WhatTheBooksCannotHoldIsRefusedWithItsLine) {
        "a deleted entry is rebuilt only from an export"},
       {"policy 3", tools::ImportFormat::Hledger, "; deletion policy: 3\n", 1,
        "the deletion policy is 0, 1 or 2"},
+      {"nothing at all", tools::ImportFormat::Hledger, "", 0,
+       "the text holds no accounts and no entries"},
+      {"lines ended by CR alone", tools::ImportFormat::Hledger,
+       "; KORVATEL books\r\raccount CASH  ; kind: CA\r", 0,
+       "the text holds no accounts and no entries"},
       // The chart, by the account form's rules.
       {"account not declared", tools::ImportFormat::Hledger,
        Chart + "2024-01-01 Rent\n    RENT  1\n    CASH  -1\n", 4, "account RENT is not declared"},
+      {"longer name that begins like a code", tools::ImportFormat::Hledger,
+       Chart + "2024-01-01 Sale\n    CASHBOX  1\n    SALE  -1\n", 4,
+       "account CASHBOX is not declared"},
       {"name that is no code", tools::ImportFormat::Hledger, "account assets:cash\n", 1,
        "is not a code of up to 4 letters and digits: give its code in a code: tag"},
       {"bad code", tools::ImportFormat::Hledger, "account cash  ; code: CA-SH, kind: CA\n", 1,
@@ -379,6 +397,11 @@ TEST(ImportText, WhatTheBooksCannotHoldIsRefusedWithItsLine) {
       {"deleted entry without a date", tools::ImportFormat::Hledger,
        SmallExport + "; deleted entry (8), debits: 1, credits: 1, comments: 0\n", 19,
        "the deleted entry (8) has no date"},
+      {"deleted entry where deletions are prevented", tools::ImportFormat::Hledger,
+       Replaced(SmallExport, "deletion policy: 1 (entries may be deleted)",
+                "deletion policy: 2 (deletions are prevented)") +
+           "; deleted entry (8) 1985/01/16, debits: 1, credits: 1, comments: 0\n",
+       19, "a deleted entry, but the deletion policy (line 2) is 2"},
       {"every entry deleted", tools::ImportFormat::Hledger,
        SmallExport.substr(0, SmallExport.find("1985/01/15 (2)")) +
            "; deleted entry (2) 1985/01/15, debits: 1, credits: 1, comments: 0\n",
