@@ -99,7 +99,13 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line) {
       case HelpOption: std::fputs(Usage, stdout); return 0;
       case VersionOption: std::printf("korvat2 %s\n", shared::PackageVersion); return 0;
       case ':': return UsageError(std::string(argv[optind - 1]) + " needs a value");
-      default: return UsageError(std::string(argv[optind - 1]) + " is not an option of korvat2");
+      default: {
+        // An unknown letter inside a group such as -xy is named by itself: optind has not
+        // moved past the group yet.
+        const std::string unknown =
+            optopt > 0 ? std::string("-") + static_cast<char>(optopt) : std::string(argv[optind - 1]);
+        return UsageError(unknown + " is not an option of korvat2");
+      }
     }
   }
   if (optind < argc) line.dir = argv[optind++];

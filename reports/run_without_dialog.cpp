@@ -61,13 +61,21 @@ struct Refused {
   std::string text;
 };
 
+// The refusal goes to standard error: every byte of it printable, so that no answer can send
+// sequences to the terminal.
 [[noreturn]] void Refuse(const char* option, const std::string& answer, const std::string& why) {
-  std::string shown = answer;
+  std::string shown = std::string(option) + " \"" + answer + "\": " + TrimmedRight(why);
   for (char& c : shown) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u > 126) c = '?';
   }
-  throw Refused{std::string(option) + " \"" + shown + "\": " + TrimmedRight(why)};
+  throw Refused{shown};
+}
+
+// A character as a refusal names it: itself in quotes, or its code when it cannot be shown.
+std::string Named(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 32 && u <= 126 ? "\"" + std::string(1, c) + "\"" : "the character of code " + std::to_string(u);
 }
 
 // The answer as its field holds it once typed: only characters the field takes, no more of
@@ -78,7 +86,7 @@ std::string AsTyped(const char* option, const std::string& answer, const console
     Refuse(option, answer, "the field holds " + std::to_string(width) + " characters");
   for (char c : answer) {
     if (!console::Accepts(chars, static_cast<unsigned char>(c)))
-      Refuse(option, answer, std::string("the field does not take \"") + c + "\"");
+      Refuse(option, answer, "the field does not take " + Named(c));
   }
   std::string text = answer;
   text.resize(width, ' ');

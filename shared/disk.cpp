@@ -42,20 +42,27 @@ bool Permitted() {
   return true;
 }
 
+// Opened without blocking, so that a named pipe or a device in a file's place cannot hold the
+// program in open(); CheckRegular refuses those, and a regular file does not block anyway.
 int OpenRaw(const std::string& name, int flags, mode_t mode = 0644) {
   int fd;
   do {
-    fd = ::open(name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    fd = ::open(name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+constexpr const char* NotRegularText = "not a regular file; it is left as it is";
 
 // A descriptor of a regular file, or the reason why not.
 Descriptor CheckRegular(int fd, const std::string& name) {
   Descriptor file(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0) ThrowSystemError(name, "cannot examine the file");
-  if (!S_ISREG(st.st_mode)) ThrowFileError(name, "not a regular file; it is left as it is");
+  if (!S_ISREG(st.st_mode)) ThrowFileError(name, NotRegularText);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    ThrowSystemError(name, "cannot open");
   return file;
 }
 
@@ -63,6 +70,8 @@ Descriptor CheckRegular(int fd, const std::string& name) {
   if (errno == ELOOP)
     ThrowFileError(name, "is a symbolic link; the books' files are never written through a "
                          "link (give the program the books' directory instead)");
+  // A named pipe without a reader, or a device that is not there, opened for writing.
+  if (errno == ENXIO) ThrowFileError(name, NotRegularText);
   ThrowSystemError(name, "cannot open");
 }
 

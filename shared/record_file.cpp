@@ -297,7 +297,12 @@ void RecordFile::CommitChange() {
     EndChange();
     return;
   }
-  CreateIfMissing();
+  try {
+    CreateIfMissing();
+  } catch (...) {
+    DiscardChange();
+    throw;
+  }
   const std::string rollbackName = RollbackFileName(name_);
   Rollback rollback;
   rollback.recordLength = recordLength_;
@@ -305,17 +310,22 @@ void RecordFile::CommitChange() {
   for (const auto& [record, bytes] : before_) rollback.records.emplace_back(record, bytes);
 
   // 1. The rollback file, synced with its directory.
+  bool begun = false;
   try {
     const Bytes encoded = EncodeRollback(rollback);
     disk::Descriptor file = disk::CreateNew(rollbackName);
+    begun = true;
     disk::WriteAt(file, rollbackName, encoded.data(), encoded.size(), 0);
     disk::Sync(file, rollbackName);
-  } catch (const FileError&) {
-    // The data file is untouched; a rollback file begun is incomplete and may go.
-    try {
-      disk::Remove(rollbackName, true);
-    } catch (const FileError&) {
-      // An incomplete rollback file is removed by the next start.
+  } catch (...) {
+    // The data file is untouched; the rollback file this commit began is incomplete and may go
+    // (one it found in its way is not its own and stays).
+    if (begun) {
+      try {
+        disk::Remove(rollbackName, true);
+      } catch (const FileError&) {
+        // An incomplete rollback file is removed by the next start.
+      }
     }
     DiscardChange();
     throw;

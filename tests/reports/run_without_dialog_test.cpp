@@ -157,6 +157,7 @@ TEST_F(RunWithoutDialog, RefusesWhatTheScreensWouldNotTake) {
       {with("--reports", "JX"), "--reports \"JX\": the menu takes J, B, I, L and A", 2},
       {with("--title", std::string(71, 'T')), "--title \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\": the field holds 70 characters", 2},
       {with("--title", "a`b"), "--title \"a`b\": the field does not take \"`\"", 2},
+      {with("--title", "A\x1b]0;x\aB"), "--title \"A?]0;x?B\": the field does not take the character of code 27", 2},
       {with("--begin", "13/45/80"), "--begin \"13/45/80\": ERROR - INVALID DATE", 2},
       {with("--begin", "01/01/1980"), "--begin \"01/01/1980\": the field holds 8 characters", 2},
       {with("--begin", "1-1-80"), "--begin \"1-1-80\": the field does not take \"-\"", 2},
@@ -214,6 +215,7 @@ TEST_F(RunWithoutDialog, TheCommandLineAndTheBooksAsTheScreenFindsThem) {
   const Case cases[] = {
       {{"--help"}, "", 0},
       {{"--frobnicate"}, "korvat2: --frobnicate is not an option of korvat2", 2},
+      {{"-xy"}, "korvat2: -x is not an option of korvat2", 2},
       {{"--title", "T", "books"}, "korvat2: the answers --reports ... --from-zero go with --run", 2},
       {{"--run", "--reports", "J", "books"}, "korvat2: --run needs --title", 2},
       {{"--run", "--title"}, "korvat2: --title needs a value", 2},

@@ -229,6 +229,22 @@ TEST_F(AllOrNothing, AFailedChangeLeavesTheFileInMemoryAsBeforeAndUsable) {
   EXPECT_EQ(j.DateOrder().size(), 3u);
   j.Close();
   ExpectJournalSound();
+
+  // A file that is created by its first change, and cannot be: the change is given up, and
+  // the next one creates it.
+  RecordFile f;
+  f.Open("NEW.DAT", 4, RecordFile::Mode::ReadWrite, false);
+  disk::FailOnce(1, ENOSPC);
+  {
+    Change change(f);
+    f.Write(1, {1, 1, 1, 1});
+    EXPECT_THROW(change.Commit(), FileError);
+  }
+  EXPECT_FALSE(f.InChange());
+  EXPECT_FALSE(FileExists("NEW.DAT"));
+  f.Write(1, {2, 2, 2, 2});
+  f.Close();
+  EXPECT_EQ(FileLength("NEW.DAT"), 4);
 }
 
 // A rollback file that was cut short, or is not one at all, was never followed by a write to

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "support/file_bytes.h"
 #include "temp_dir.h"
 
@@ -78,6 +80,23 @@ TEST_F(RecordFileTest, SystemErrorsNameTheFileAndTheReason) {
     EXPECT_NE(std::string(e.what()).find("ADIR: "), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("directory"), std::string::npos) << e.what();
   }
+}
+
+// A named pipe in a file's place is refused at once, for reading, writing and appending,
+// never waited on.
+TEST_F(RecordFileTest, ANamedPipeInPlaceOfAFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("PIPE.DAT", 0644), 0);
+  const auto expectRefused = [](const std::function<void()>& open, const char* how) {
+    try {
+      open();
+      ADD_FAILURE() << how << ": opened a named pipe";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "PIPE.DAT: not a regular file; it is left as it is") << how;
+    }
+  };
+  expectRefused([] { RecordFile().Open("PIPE.DAT", 4, RecordFile::Mode::ReadOnly); }, "read");
+  expectRefused([] { RecordFile().Open("PIPE.DAT", 4); }, "read and write");
+  expectRefused([] { PrintFile().Open("PIPE.DAT"); }, "append");
 }
 
 TEST_F(RecordFileTest, MovedFileKeepsItsDescriptor) {
