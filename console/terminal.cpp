@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -332,7 +333,9 @@ class TerminalBackend : public Backend {
         state_.valid = false;
       }
       out.append(static_cast<std::size_t>(frame_.beeps), '\a');
-      lastRow = 1;
+      // On a terminal narrower than the notice it wraps: every row it takes stays at the end.
+      const int length = static_cast<int>(std::strlen(TooSmallMessage));
+      lastRow = std::min(rows_, (length + cols_ - 1) / cols_);
     } else {
       showingTooSmall_ = false;
       out = RenderFrame(state_, frame_, linux_);

@@ -131,8 +131,9 @@ void BuildBooksFromText(const std::string& text, ImportFormat format, BuiltBooks
 struct ImportCounts {
   int accounts = 0, entries = 0, deleted = 0;
 };
+// `shown` names the directory in messages (when empty: `dir`, or "the current directory").
 ImportCounts ImportIntoDirectory(const std::string& text, ImportFormat format,
-                                 const std::string& dir);
+                                 const std::string& dir, const std::string& shown = "");
 
 // What both readers share.
 //

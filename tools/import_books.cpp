@@ -730,9 +730,11 @@ void BuildBooksFromText(const std::string& text, ImportFormat format, BuiltBooks
 }
 
 ImportCounts ImportIntoDirectory(const std::string& text, ImportFormat format,
-                                 const std::string& dir) {
+                                 const std::string& dir, const std::string& shownName) {
   shared::BooksLock lock;
-  const std::string shown = dir.empty() || dir == "." ? "the current directory" : dir;
+  const std::string shown = !shownName.empty()              ? shownName
+                            : dir.empty() || dir == "." ? "the current directory"
+                                                        : dir;
   if (!lock.TryLock(dir.empty() ? "." : dir, shared::BooksLock::Kind::Exclusive))
     throw shared::FileError(shared::BooksInUseText(shown));
   for (const char* name : {shared::AccountsFileName, shared::JournalFileName}) {

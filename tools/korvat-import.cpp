@@ -71,7 +71,12 @@ int main(int argc, char** argv) {
   const std::string shownFile = args.file == "-" ? "standard input" : args.file;
   try {
     const std::string text = ReadText(args.file);
-    const tools::ImportCounts counts = tools::ImportIntoDirectory(text, format, args.dir);
+    // The directory is entered before it is locked and written: the lock and every file are
+    // then the directory's own, even should its name be given to another one meanwhile.
+    if (!args.dir.empty() && ::chdir(args.dir.c_str()) != 0)
+      shared::ThrowSystemError(args.dir, "cannot enter the directory");
+    const tools::ImportCounts counts =
+        tools::ImportIntoDirectory(text, format, ".", args.dir.empty() ? "" : args.dir);
     std::printf("ACCOUNTS.DAT: %d accounts, JOURNAL.DAT: %d entries, %d deleted\n", counts.accounts,
                 counts.entries, counts.deleted);
     return tools::ExitOk;

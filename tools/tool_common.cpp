@@ -114,18 +114,20 @@ int ParseToolArgs(int argc, char** argv, const char* program, const char* usage,
 int EnterBooksToRead(const std::string& dir, const char* program, const char* undone,
                      shared::BooksLock& lock) {
   const std::string shown = dir.empty() || dir == "." ? "the current directory" : dir;
+  // Entered first, then locked: the lock is then the one of the directory read, even should
+  // its name be given to another one meanwhile.
+  if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "%s: %s: cannot enter the directory: %s\n", program, dir.c_str(),
+                 std::strerror(errno));
+    return ExitUsage;
+  }
   try {
-    if (!lock.TryLock(dir.empty() ? "." : dir, shared::BooksLock::Kind::Shared)) {
+    if (!lock.TryLock(".", shared::BooksLock::Kind::Shared)) {
       std::fprintf(stderr, "%s: %s; %s\n", program, shared::BooksInUseText(shown).c_str(), undone);
       return ExitUsage;
     }
   } catch (const shared::FileError& error) {
     std::fprintf(stderr, "%s: %s\n", program, error.what());
-    return ExitUsage;
-  }
-  if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
-    std::fprintf(stderr, "%s: %s: cannot enter the directory: %s\n", program, dir.c_str(),
-                 std::strerror(errno));
     return ExitUsage;
   }
   if (shared::HasInterruptedChange()) {

@@ -386,6 +386,20 @@ TEST(TerminalPtyTest, TooSmallTerminalShowsTheNoticeAndKeysWaitForTheResize) {
   EXPECT_EQ(run.WaitReport("key "), "key c 119");
 }
 
+// On a terminal narrower than the notice, the notice wraps onto a second row; a signal that
+// ends the program leaves both rows standing, the prompt below them.
+TEST(TerminalPtyTest, ANoticeThatWrapsStaysWholeWhenASignalEndsTheProgram) {
+  PtyRun run;
+  ASSERT_TRUE(run.WaitReady()) << run.Output();
+  run.Mark();
+  run.Resize(20, 40);
+  ASSERT_TRUE(run.WaitOutput(TooSmallMessage)) << run.OutputSinceMark();
+  kill(run.Program(), SIGTERM);
+  EXPECT_EQ(run.WaitReport("signal"), "signal 15");
+  run.Ended();
+  ExpectHandedBack(run, 2);
+}
+
 TEST(TerminalPtyTest, CtrlCWhileTooSmallIsABreakAndTheBreakScreenStays) {
   PtyRun run;
   ASSERT_TRUE(run.WaitReady()) << run.Output();
