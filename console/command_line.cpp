@@ -27,6 +27,10 @@ int HandleCommandLine(int argc, char** argv, const char* name, const char* versi
       std::fprintf(stderr, "%s: %s (try --help)\n", name,
                    operandName == nullptr ? "takes no arguments" : "takes one directory at most");
       return 2;
+    } else if (arg[0] == '\0') {
+      // An empty operand would mean the current directory by mistake: it names nothing.
+      std::fprintf(stderr, "%s: an empty %s names nothing (try --help)\n", name, operandName);
+      return 2;
     } else if (operand != nullptr) {
       *operand = arg;
     }

@@ -108,7 +108,11 @@ int ParseCommandLine(int argc, char** argv, CommandLine& line) {
       }
     }
   }
-  if (optind < argc) line.dir = argv[optind++];
+  if (optind < argc) {
+    line.dir = argv[optind++];
+    // An empty DIR would mean the current directory by mistake: it names nothing.
+    if (line.dir.empty()) return UsageError("an empty DIR names nothing");
+  }
   if (optind < argc) return UsageError("only one directory may be given");
   if (!line.run) {
     if (answerGiven) return UsageError("the answers --reports ... --from-zero go with --run");

@@ -101,6 +101,9 @@ void CutBack(const std::string& name, const ReportFileBefore& before) {
     shared::disk::Remove(name, true);
     return;
   }
+  // One the run did not lengthen is not opened at all: a report file that may not be written
+  // (one the run did not choose, say) then never keeps the undo from finishing.
+  if (shared::disk::FileLength(name) <= before.length) return;
   std::optional<shared::disk::Descriptor> file =
       shared::disk::OpenExisting(name, shared::disk::Access::ReadWrite);
   if (!file || shared::disk::Length(*file, name) <= before.length) return;

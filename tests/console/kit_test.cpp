@@ -1,5 +1,6 @@
 // The message line, the program exit, the waits for a key and the notice screen.
 #include "console/kit.h"
+#include "console/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,45 @@ TEST(NoticeScreen, WaitsForAKeyWhenNoneIsTyped) {
   TestConsole con;
   Screen screen(con);
   EXPECT_THROW(NoticeScreen(screen, "T", SomeLines), ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+// The one operand a full-screen program takes: given, missing, one too many, or empty (which
+// would mean the current directory by mistake).
+TEST(CommandLine, TakesOneOperandAndRefusesAnEmptyOne) {
+  const struct {
+    std::vector<std::string> args;
+    int status;  // -1: go on
+    std::string operand;
+  } cases[] = {
+      {{}, -1, ""},
+      {{"books"}, -1, "books"},
+      {{"--", "-books"}, -1, "-books"},
+      {{""}, 2, ""},
+      {{"a", "b"}, 2, "a"},
+      {{"-x"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words = {"korvat1"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    std::string operand;
+    testing::internal::CaptureStderr();
+    const int status = HandleCommandLine(static_cast<int>(argv.size()), argv.data(), "korvat1",
+                                         "1.20", "", "DIR", &operand);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.status) << testing::PrintToString(c.args) << said;
+    EXPECT_EQ(operand, c.operand) << testing::PrintToString(c.args);
+    if (c.args == std::vector<std::string>{""}) {
+      EXPECT_EQ(said, "korvat1: an empty DIR names nothing (try --help)\n");
+    }
+  }
 }
 
 }  // namespace

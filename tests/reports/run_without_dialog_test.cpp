@@ -220,6 +220,7 @@ TEST_F(RunWithoutDialog, TheCommandLineAndTheBooksAsTheScreenFindsThem) {
       {{"--run", "--reports", "J", "books"}, "korvat2: --run needs --title", 2},
       {{"--run", "--title"}, "korvat2: --title needs a value", 2},
       {plus({"books", "more"}), "korvat2: only one directory may be given", 2},
+      {plus({""}), "korvat2: an empty DIR names nothing", 2},
       {plus({"no-such-dir"}), "korvat2: no-such-dir: no such directory", 2},
       {plus({"empty"}), "korvat2: REPORTS CAN NOT BE PRODUCED SINCE THERE ARE NO JOURNAL ENTRIES", 1},
       {plus({"damaged"}), "korvat2: JOURNAL.DAT", 1},
