@@ -65,7 +65,7 @@ void ShowEntry(console::Screen& screen, Korvat1State& state, int entry, bool& is
     line.accountRecord = record.accountRecord;
     line.account = AccountCodeOf(state, record.accountRecord);
     line.side.assign(1, i <= debitCount ? 'D' : 'C');
-    line.amount = LeftAligned(shared::GeneralNumberBare(record.amount), 11);
+    line.amount = LeftAligned(shared::StoredNumberBare(record.amount), 11);
     line.number = record.number == 0 ? "    " : LeftAligned(std::to_string(record.number), 4);
     console::ClearRow(screen, FirstLineRow + i - 1);
     PaintLineRow(screen, form, i);

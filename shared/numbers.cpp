@@ -129,8 +129,11 @@ int NumberValue(const std::string& text) {
   return static_cast<int>(value);
 }
 
-std::string GeneralNumberBare(double value) {
-  const Decimal d = ToDecimal(value, 16);
+namespace {
+
+// The general form's text of `value` with at most `significant` digits.
+std::string NumberText(double value, int significant) {
+  const Decimal d = ToDecimal(value, significant);
   if (d.digits.empty()) return "0";
   std::string text = value < 0 ? "-" : "";
   const int count = static_cast<int>(d.digits.size());
@@ -143,6 +146,18 @@ std::string GeneralNumberBare(double value) {
             d.digits.substr(static_cast<std::size_t>(d.pointPos));
   }
   return text;
+}
+
+}  // namespace
+
+std::string GeneralNumberBare(double value) { return NumberText(value, 16); }
+
+std::string StoredNumberBare(double value) {
+  for (int significant = 1; significant < 16; ++significant) {
+    const std::string text = NumberText(value, significant);
+    if (AmountValue(text) == value) return text;  // as the form reads it
+  }
+  return NumberText(value, 16);
 }
 
 std::string GeneralNumber(double value) {

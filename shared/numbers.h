@@ -19,6 +19,11 @@ int NumberValue(const std::string& text);
 std::string GeneralNumber(double value);
 // The same without the leading blank (a "-" stays) and without the trailing blank.
 std::string GeneralNumberBare(double value);
+// A stored amount as the form shows it again: that text with the fewest significant digits
+// (at most 16) that reads back as the same value. An amount typed as 750.18 is shown so,
+// where 16 digits of its nearest double would give 750.1799999999999, a text the form's own
+// rules refuse.
+std::string StoredNumberBare(double value);
 
 // "########.##" (digitsBefore 8) and "#########.##" (9): rounded to two decimals,
 // right-aligned, "0" before the point below 1, "-" before the first digit; a number too wide

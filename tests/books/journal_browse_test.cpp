@@ -402,6 +402,28 @@ TEST_F(JournalBrowse, ChangeStoresANewEntryAndKeepsTheOldOne) {
   EXPECT_EQ(screen.Col(), 65);
 }
 
+// An amount is shown as it was typed, also where its nearest double has no short 16-digit
+// form (750.18 is 750.17999999999995...): CHANGE then stores the entry unedited but for the
+// date, the same amounts in the same bytes.
+TEST_F(JournalBrowse, AmountsAreShownAsTypedSoThatChangeStoresThemAgain) {
+  support::Book book;
+  book.Account("CASH", "CA", "Cash");
+  book.Entry("03/01/87", {{"CASH", 'D', "750.18"}, {"CASH", 'D', "66.01"}, {"RETE", 'C', "816.19"}});
+  const std::string before = FileBytes("JOURNAL.DAT");
+  TestConsole con;
+  con.Type(ToBrowse);
+  TypeKeys(con, "C\r03/05/87\r!I\r");
+  Screen screen(con);
+  EXPECT_EQ(support::RunKorvat1(con, screen), StillWaiting);
+  EXPECT_EQ(ChainDates(), (std::vector<std::string>{"03/01/87", "03/05/87"}));
+  EXPECT_EQ(screen.RowText(6), Pad(LineRow("CASH", "D", "750.18", "")));
+  EXPECT_EQ(screen.RowText(7), Pad(LineRow("CASH", "D", "66.01", "")));
+  EXPECT_EQ(screen.RowText(8), Pad(LineRow("RETE", "C", "816.19", "")));
+  // The new entry's lines (records 7 to 9) are the old one's (3 to 5), byte for byte.
+  const std::string j = FileBytes("JOURNAL.DAT");
+  EXPECT_EQ(j.substr(6 * 18, 3 * 18), before.substr(2 * 18, 3 * 18));
+}
+
 TEST_F(JournalBrowse, ChangeStoredAsASeriesBrowsesTheLastCopyAndEscapeStoresNothing) {
   {
     support::InTempDir dir;

@@ -75,6 +75,41 @@ TEST(GeneralNumber, BareFormKeepsTheMinusOnly) {
   EXPECT_EQ(GeneralNumberBare(1234.5), "1234.5");
 }
 
+// Every amount the form takes (up to two decimals, 11 characters) comes back from the stored
+// value as the text the form reads to that same value, with no more decimals than typed; it
+// differs from the 16-digit general form only where that one is longer (750.18, whose nearest
+// double shows as 750.1799999999999, or .07 as .07000000000000001).
+TEST(StoredNumber, EveryAmountTheFormTakesComesBackAsATextOfTheSameValue) {
+  const auto check = [](long long cents, bool negative) {
+    const long long whole = cents / 100, part = cents % 100;
+    std::string typed = (negative ? "-" : "") + std::to_string(whole);
+    if (part != 0) typed += "." + std::to_string(part / 10) + (part % 10 ? std::to_string(part % 10) : "");
+    const double value = AmountValue(typed);
+    const std::string shown = StoredNumberBare(value);
+    const std::string general = GeneralNumberBare(value);
+    const std::size_t point = shown.find('.');
+    if (AmountValue(shown) != value || shown.size() > 11 ||
+        (point != std::string::npos && shown.size() - point - 1 > 2) ||
+        (shown != general && shown.size() >= general.size())) {
+      ADD_FAILURE() << typed << " is shown as " << shown << " (16 digits: " << general << ")";
+      return false;
+    }
+    return true;
+  };
+  // Every amount from -999.99 to 999.99, then random ones up to the 11 characters.
+  for (long long cents = 0; cents < 100000; ++cents)
+    if (!check(cents, false) || !check(cents, true)) return;
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 200000; ++i) {
+    const bool negative = random() % 2 == 0;
+    const long long most = negative ? 999999999LL : 9999999999LL;  // "-9999999.99", "99999999.99"
+    if (!check(static_cast<long long>(random() % (most + 1)), negative)) return;
+  }
+  EXPECT_EQ(StoredNumberBare(750.18), "750.18");
+  EXPECT_EQ(StoredNumberBare(-0.25), "-.25");
+  EXPECT_EQ(StoredNumberBare(0), "0");
+}
+
 TEST(FormatFixed, RoundsAlignsAndMarksOverflow) {
   const struct {
     double value;
